@@ -17,12 +17,15 @@ struct ArmyDataBlock;
 // Files of a slot, in the order they are written.
 inline constexpr const char* kSlotFiles[3] = {"armydata.xml", "mapdata.xml", "buildingdata.xml"};
 
-// Replaces the three files of a slot folder (ending in "/") as one: write puts them all into a spare
-// folder beside the slot, which then takes the slot's place in one step. Empty when the slot holds the
-// new files; otherwise why not, in the player's words, and the slot keeps its old files untouched. A slot
-// that is a link to a folder elsewhere is saved there, the link kept.
-std::string WriteSlotAsOne(const std::string& slot,
-                           const std::function<bool(const std::string& folder)>& write);
+// Writes the three files of a game into folder (ending in "/"), each file name followed by suffix.
+using SlotWriter = std::function<bool(const std::string& folder, const char* suffix)>;
+
+// Replaces the three files of a slot folder (ending in "/") as one. A folder that holds only the game's
+// files gets a spare beside it with the new files, which then takes its place in one step; one that holds
+// anything else of the player's, or a slot that is a link to a folder elsewhere, keeps its place, and the
+// three files are written there before any replaces an old one. Empty when the slot holds the new files;
+// otherwise why not, in the player's words, and the slot keeps its old files.
+std::string WriteSlotAsOne(const std::string& slot, const SlotWriter& write);
 
 // The save screen's boxes, built once per run into GameData's box list.
 void BuildSaveSlotScreen(Engine& engine);

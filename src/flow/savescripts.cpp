@@ -41,8 +41,9 @@ bool WriteGameFiles(GameData& world, const PlayerEditor& realm, const std::strin
 // The three files replace the slot's old ones as one, or not at all. Empty when all is written, else
 // why not.
 std::string SaveSlot(GameData& world, const PlayerEditor& realm, const std::string& folder) {
-    return WriteSlotAsOne(folder,
-                          [&](const std::string& spare) { return WriteGameFiles(world, realm, spare, ""); });
+    return WriteSlotAsOne(folder, [&](const std::string& where, const char* suffix) {
+        return WriteGameFiles(world, realm, where, suffix);
+    });
 }
 
 // The log says it, and so does an alert mail, which the save screen and the game screens show.

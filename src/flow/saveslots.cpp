@@ -83,18 +83,80 @@ bool SlotNameBefore(const std::string& a, const std::string& b) {
 // Beside a slot "Data0" while it is saved into: the spare ".Data0.saving" the new files are written to,
 // and, where folders cannot be exchanged in one step, ".Data0.old" holding the old slot between the two
 // renames. Old files that could not be removed wait under a fresh ".Data0.saving.1.stale" until they can
-// be. None is ever a slot.
+// be. None is ever a slot, and only these exact names, as real folders, are ever taken for them.
 constexpr std::string_view kSpareSuffix = ".saving";
 constexpr std::string_view kAsideSuffix = ".old";
 constexpr std::string_view kStaleSuffix = ".stale";
+// A slot folder that holds anything of the player's keeps its place: the three files are written beside
+// the old ones under this suffix, and only then renamed over them.
+constexpr const char* kStagedSuffix = ".saving";
 
 bool EndsWith(std::string_view text, std::string_view end) {
     return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
 }
 
+bool IsSlotName(std::string_view name) {
+    return name.find("Data") != std::string_view::npos;
+}
+
+// The slot a name beside the slots was made for by a save, or empty when the game never makes that name:
+// "." + slot + ".saving" or ".old", or either followed by "." + a number + ".stale".
+std::string_view SlotOfLeftover(std::string_view name) {
+    if (name.size() < 2 || name.front() != '.') {
+        return {};
+    }
+    name.remove_prefix(1);
+    if (EndsWith(name, kStaleSuffix)) {
+        name.remove_suffix(kStaleSuffix.size());
+        const size_t dot = name.find_last_of('.');
+        const std::string_view number =
+            dot == std::string_view::npos ? std::string_view() : name.substr(dot + 1);
+        if (number.empty() || number.find_first_not_of("0123456789") != std::string_view::npos) {
+            return {};
+        }
+        name = name.substr(0, dot);
+    }
+    for (const std::string_view suffix : {kSpareSuffix, kAsideSuffix}) {
+        if (EndsWith(name, suffix) && IsSlotName(name.substr(0, name.size() - suffix.size()))) {
+            return name.substr(0, name.size() - suffix.size());
+        }
+    }
+    return {};
+}
+
 bool IsLeftover(std::string_view name) {
-    return !name.empty() && name.front() == '.' &&
-           (EndsWith(name, kSpareSuffix) || EndsWith(name, kAsideSuffix) || EndsWith(name, kStaleSuffix));
+    return !SlotOfLeftover(name).empty();
+}
+
+bool IsRealFolder(const std::string& path) {
+    std::error_code error;
+    return fs::is_directory(fs::symlink_status(path, error)) && !error;
+}
+
+// The files a save writes into a slot folder, its temporaries and staged copies included.
+bool IsOwnSlotFile(const std::string& name) {
+    for (const char* file : kSlotFiles) {
+        const std::string staged = file + std::string(kStagedSuffix);
+        const std::string stem = fs::path(file).stem().string();
+        if (name == file || name == staged || name == "." + stem + ".tmp" ||
+            name == "." + std::string(file) + ".tmp") {
+            return true;
+        }
+    }
+    return false;
+}
+
+// True when every entry of the folder is a file the game writes there.
+bool HoldsOnlyOwnFiles(const std::string& folder) {
+    std::error_code error;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        std::error_code typeError;
+        if (!IsOwnSlotFile(it->path().filename().string()) || !it->is_regular_file(typeError) ||
+            it->is_symlink(typeError)) {
+            return false;
+        }
+    }
+    return !error;
 }
 
 // saveFolder ends in "/".
@@ -144,17 +206,47 @@ std::error_code MakeFolder(const std::string& path, bool* made = nullptr) {
     return error;
 }
 
-std::error_code RemoveAll(const std::string& path) {
+// A folder the game made goes with the game's files in it (or, with keepFolder, is emptied of them);
+// anything else in it stays, and so does the folder. Never follows a link.
+std::error_code RemoveOwn(const std::string& path, bool keepFolder = false) {
     std::error_code error = StepError("remove", path);
-    if (!error) {
-        // A slot kept read-only by its owner is old files all the same: its entries could not go otherwise.
-        std::error_code ignored;
-        if (fs::is_directory(fs::symlink_status(path, ignored))) {
-            fs::permissions(path, fs::perms::owner_all, fs::perm_options::add, ignored);
+    if (error) {
+        return error;
+    }
+    const fs::file_type type = fs::symlink_status(path, error).type();
+    if (type == fs::file_type::not_found) {
+        return {};
+    }
+    if (type != fs::file_type::directory) {
+        return std::make_error_code(std::errc::not_a_directory);
+    }
+    // A slot kept read-only by its owner is old files all the same: its entries could not go otherwise.
+    std::error_code ignored;
+    fs::permissions(path, fs::perms::owner_all, fs::perm_options::add, ignored);
+    std::vector<fs::path> own;
+    for (fs::directory_iterator it(path, error), end; !error && it != end; it.increment(error)) {
+        std::error_code typeError;
+        if (IsOwnSlotFile(it->path().filename().string()) && !it->is_directory(typeError)) {
+            own.push_back(it->path());
         }
-        fs::remove_all(path, error);
+    }
+    for (const fs::path& file : own) {
+        if (!error) {
+            fs::remove(file, error);
+        }
+    }
+    if (!error && keepFolder && !fs::is_empty(path, error) && !error) {
+        error = std::make_error_code(std::errc::directory_not_empty);
+    }
+    if (!error && !keepFolder) {
+        fs::remove(path, error);
     }
     return error;
+}
+
+bool HoldsOthers(const std::error_code& error) {
+    return error == std::errc::directory_not_empty || error == std::errc::file_exists ||
+           error == std::errc::not_a_directory;
 }
 
 std::error_code Rename(const std::string& from, const std::string& to) {
@@ -167,10 +259,10 @@ std::error_code Rename(const std::string& from, const std::string& to) {
 
 // Old files go, or, when they cannot (another user's, a folder not ours to change), are set aside under
 // a fresh hidden name, so that they never stand in the way of a later save. An error only when neither
-// could be done.
+// could be done, or when the folder holds what is not the game's: that is left where it is.
 std::error_code Discard(const std::string& path) {
-    const std::error_code error = RemoveAll(path);
-    if (!error) {
+    const std::error_code error = RemoveOwn(path);
+    if (!error || HoldsOthers(error)) {
         return error;
     }
     const fs::path where(path);
@@ -195,14 +287,17 @@ std::error_code Discard(const std::string& path) {
     return error;
 }
 
-// The new slot keeps the permissions its folder and files had.
-void KeepPermissions(const std::string& slot, const std::string& spare) {
+// The new slot keeps the permissions its folder and files had (each file staged under suffix).
+void KeepPermissions(const std::string& slot, const std::string& spare, const std::string& suffix) {
     for (const char* file : kSlotFiles) {
         std::error_code error;
         const fs::file_status old = fs::status(slot + "/" + file, error);
         if (!error && fs::is_regular_file(old)) {
-            fs::permissions(spare + "/" + file, old.permissions(), error);
+            fs::permissions(spare + "/" + file + suffix, old.permissions(), error);
         }
+    }
+    if (!suffix.empty()) {
+        return;
     }
     std::error_code error;
     const fs::file_status folder = fs::status(slot, error);
@@ -228,7 +323,7 @@ bool ExchangeUnsupported(const std::error_code& error) {
 // A link is never taken for an empty slot folder: it, and what it leads to, are the player's.
 bool IsEmptyFolder(const std::string& path) {
     std::error_code error;
-    return fs::is_directory(fs::symlink_status(path, error)) && fs::is_empty(path, error) && !error;
+    return IsRealFolder(path) && fs::is_empty(path, error) && !error;
 }
 
 // A spare beside an empty slot folder is a new slot's first save that never finished: both go, the
@@ -240,20 +335,6 @@ std::error_code DropSpare(const std::string& spare, const std::string& slot) {
         }
     }
     return Discard(spare);
-}
-
-std::error_code EmptyFolder(const std::string& folder) {
-    std::vector<std::string> entries;
-    std::error_code error;
-    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-        entries.push_back(it->path().string());
-    }
-    for (const std::string& entry : entries) {
-        if (!error) {
-            error = RemoveAll(entry);
-        }
-    }
-    return error;
 }
 
 // Makes the renames in a folder outlast a power cut.
@@ -274,7 +355,7 @@ void TidyInterruptedSaves(const std::string& saveFolder) {
     std::error_code error;
     for (fs::directory_iterator it(saveFolder, error), end; !error && it != end; it.increment(error)) {
         const std::string name = it->path().filename().string();
-        if (IsLeftover(name)) {
+        if (IsLeftover(name) && IsRealFolder(it->path().string())) {
             (EndsWith(name, kStaleSuffix)   ? stale
              : EndsWith(name, kSpareSuffix) ? spares
                                             : asides)
@@ -282,33 +363,70 @@ void TidyInterruptedSaves(const std::string& saveFolder) {
         }
     }
     for (const std::string& name : stale) {
-        if (const std::error_code failed = RemoveAll(saveFolder + name)) {
+        if (const std::error_code failed = RemoveOwn(saveFolder + name)) {
             LogLine("Cannot tidy " + saveFolder + name + ": " + failed.message());
         }
     }
-    const auto slotOf = [&](const std::string& name, std::string_view suffix) {
-        return saveFolder + name.substr(1, name.size() - 1 - suffix.size());
+    const auto slotOf = [&](const std::string& name) {
+        return saveFolder + std::string(SlotOfLeftover(name));
     };
     for (const std::string& name : asides) {
-        const std::string slot = slotOf(name, kAsideSuffix);
+        const std::string slot = slotOf(name);
         std::error_code missing;
-        const bool restore = !fs::exists(slot, missing) && !missing;
+        const bool restore = fs::symlink_status(slot, missing).type() == fs::file_type::not_found;
         if (const std::error_code failed =
                 restore ? Rename(saveFolder + name, slot) : Discard(saveFolder + name)) {
             LogLine("Cannot tidy " + saveFolder + name + ": " + failed.message());
         }
     }
     for (const std::string& name : spares) {
-        if (const std::error_code failed = DropSpare(saveFolder + name, slotOf(name, kSpareSuffix))) {
+        if (const std::error_code failed = DropSpare(saveFolder + name, slotOf(name))) {
             LogLine("Cannot tidy " + saveFolder + name + ": " + failed.message());
         }
     }
 }
 
-// The folder a linked slot leads to is the player's: the link stays, the three files are replaced there
-// one by one, each through a temporary file of its own, and nothing else in it is touched. A link to
-// the save folder or to a folder above it would write among the slots: refused.
-std::string WriteLinkedSlot(const std::string& slot, const std::function<bool(const std::string&)>& write) {
+// The three files are written beside the old ones under staged names, all of them, and only then renamed
+// over them, so that a save that fails before its renames leaves the old three as they were. Nothing
+// else in the folder is touched. slot is the folder as listed, folder where its files are; both end in "/".
+std::string ReplaceInPlace(const std::string& slot, const std::string& folder, const SlotWriter& write) {
+    const auto dropStaged = [&] {
+        for (const char* file : kSlotFiles) {
+            const std::string staged = folder + file + kStagedSuffix;
+            std::error_code error;
+            if (fs::is_regular_file(fs::symlink_status(staged, error))) {
+                fs::remove(staged, error);
+            }
+        }
+    };
+    if (!write(folder, kStagedSuffix)) {
+        const std::error_code cause = LastConfigWriteError();
+        LogLine("The files could not be written in " + folder + (cause ? ": " + cause.message() : ""));
+        dropStaged();
+        return PlainCause(cause);
+    }
+    KeepPermissions(folder, folder, kStagedSuffix);
+    int renamed = 0;
+    for (const char* file : kSlotFiles) {
+        if (const std::error_code error = Rename(folder + file + kStagedSuffix, folder + file)) {
+            LogLine(slot + " could not be replaced (" + std::to_string(renamed) +
+                    " of 3 files were): " + error.message());
+            dropStaged();
+            return PlainCause(error);
+        }
+        ++renamed;
+    }
+    for (const char* file : kSlotFiles) {
+        ConfigCache::Instance().ForgetFile(slot + file);
+    }
+    SyncFolder(folder);
+    return "";
+}
+
+// The folder a linked slot leads to is the player's: the link stays and the three files are replaced
+// there. A link to the save folder, into it or to a folder above it would write among the slots:
+// refused. Empty with the folder (ending in "/") when the slot may be written.
+std::string LinkedSlotFolder(const std::string& slot, std::string& refusal) {
     const fs::path link = fs::path(slot).parent_path();
     std::error_code error;
     const fs::path target = fs::canonical(link, error);
@@ -318,62 +436,74 @@ std::string WriteLinkedSlot(const std::string& slot, const std::function<bool(co
     }
     if (error || !fs::is_directory(target, error)) {
         LogLine(slot + " leads to no folder" + (error ? ": " + error.message() : ""));
-        return "the slot leads to no folder";
+        refusal = "the slot leads to no folder";
+        return "";
     }
     const auto [end, rest] = std::mismatch(target.begin(), target.end(), saves.begin(), saves.end());
     if (end == target.end()) {
         LogLine(slot + " leads to " + target.string() + ", which holds the save folder: not saved there");
-        return "the slot leads to a folder that holds the saved games";
+        refusal = "the slot leads to a folder that holds the saved games";
+        return "";
     }
-    if (!write(target.string() + "/")) {
-        const std::error_code cause = LastConfigWriteError();
-        LogLine("The files could not be written in " + target.string() +
-                (cause ? ": " + cause.message() : ""));
-        return PlainCause(cause);
+    if (rest == saves.end()) {
+        LogLine(slot + " leads to " + target.string() + ", inside the save folder: not saved there");
+        refusal = "the slot leads into the folder of the saved games";
+        return "";
     }
-    for (const char* file : kSlotFiles) {
-        ConfigCache::Instance().ForgetFile(slot + file);
-    }
-    return "";
+    return target.string() + "/";
 }
 
 } // namespace
 
-std::string WriteSlotAsOne(const std::string& slot, const std::function<bool(const std::string&)>& write) {
+std::string WriteSlotAsOne(const std::string& slot, const SlotWriter& write) {
     const fs::path slotPath = fs::path(slot).parent_path();
     std::error_code linkError;
     if (fs::is_symlink(fs::symlink_status(slotPath, linkError))) {
-        return WriteLinkedSlot(slot, write);
+        std::string refusal;
+        const std::string folder = LinkedSlotFolder(slot, refusal);
+        return folder.empty() ? refusal : ReplaceInPlace(slot, folder, write);
+    }
+    const std::string target = slotPath.string();
+    // The player's own files in a slot folder stay where they are: the folder is not exchanged.
+    if (!HoldsOnlyOwnFiles(target)) {
+        return ReplaceInPlace(slot, slot, write);
     }
     const std::string saveFolder = slotPath.parent_path().string() + "/";
     const std::string name = slotPath.filename().string();
-    const std::string target = slotPath.string();
     const std::string spare = SpareOf(saveFolder, name);
     const std::string aside = saveFolder + "." + name + std::string(kAsideSuffix);
 
-    // A new slot's spare is already there, made with it; anything in a spare is an unfinished save's.
-    std::error_code error = MakeFolder(spare);
-    if (error == std::errc::file_exists) {
+    // A new slot's spare is already there, made with it; anything of the game's in a spare is an
+    // unfinished save's. A spare that is a link, a file or holds what the game did not write is not ours
+    // to use.
+    std::error_code error;
+    const fs::file_type spareType = fs::symlink_status(spare, error).type();
+    error = spareType == fs::file_type::not_found   ? std::error_code()
+            : spareType == fs::file_type::directory ? RemoveOwn(spare, true)
+                                                    : std::make_error_code(std::errc::not_a_directory);
+    if (HoldsOthers(error)) {
+        LogLine(spare + " is not the game's own folder: the slot is saved in its place instead");
+        return ReplaceInPlace(slot, slot, write);
+    }
+    if (error) {
+        // Old files there that cannot go are set aside with the spare, and a fresh one is made.
         error = Discard(spare);
-        if (!error) {
-            error = MakeFolder(spare);
-        }
     }
     if (!error) {
-        error = EmptyFolder(spare);
+        error = MakeFolder(spare);
     }
     if (error) {
         LogLine(spare + " could not be made ready: " + error.message());
         DropSpare(spare, target);
         return PlainCause(error);
     }
-    if (!write(spare + "/")) {
+    if (!write(spare + "/", "")) {
         const std::error_code cause = LastConfigWriteError();
         LogLine("The files could not be written in " + spare + (cause ? ": " + cause.message() : ""));
         DropSpare(spare, target);
         return PlainCause(cause);
     }
-    KeepPermissions(target, spare);
+    KeepPermissions(target, spare, "");
     error = Exchange(spare, target);
     const bool exchanged = !error;
     if (ExchangeUnsupported(error)) {
@@ -434,7 +564,7 @@ bool SaveLoadState::ScanSaveFolder() {
         for (const fs::directory_iterator end; it != end; it.increment(error)) {
             const std::string name = it->path().filename().string();
             std::error_code typeError;
-            if (name.find("Data") != std::string::npos && !IsLeftover(name) && it->is_directory(typeError)) {
+            if (IsSlotName(name) && !IsLeftover(name) && it->is_directory(typeError)) {
                 names.push_back(name);
             }
         }
@@ -507,7 +637,7 @@ std::string SaveLoadState::GetOrCreateSlotFolder() {
             return m_saveFolder + name + "/";
         }
         if (spareMade) {
-            RemoveAll(spare);
+            RemoveOwn(spare);
         }
         if (error && error != std::errc::file_exists) {
             LogLine("Cannot make " + m_saveFolder + name + ": " + error.message());

@@ -71,8 +71,15 @@ def test_save_then_load(binary):
             click(game, SAVE_GAME)
             game.wait_for("Game saved to " + slot + "/", timeout=10.0)
             shot(game, "save-screen-saved")
+            # The player's own file in the slot folder outlives a save over the slot.
+            with open(os.path.join(slot, "notes.txt"), "w", encoding="utf-8") as f:
+                f.write("mine")
+            click(game, SAVE_GAME)
+            game.wait_for("Game saved to " + slot + "/", timeout=10.0)
         finally:
             stop_harness(game)
+        with open(os.path.join(slot, "notes.txt"), encoding="utf-8") as f:
+            expect(f.read() == "mine", "the player's notes.txt in the slot was not kept")
         for name in SLOT_FILES:
             expect(os.path.isfile(os.path.join(slot, name)), name + " was not written")
         expect(not glob.glob(os.path.join(slot, "*.saving")) and not glob.glob(os.path.join(slot, ".*")),

@@ -66,10 +66,10 @@ int main(int argc, char** argv) {
     for (int run = 0; run < kRuns; ++run) {
         const auto start = std::chrono::steady_clock::now();
         // As the game saves a slot: the three files written beside it, which then take its place.
-        const std::string failure = WriteSlotAsOne(folder, [&](const std::string& spare) {
-            return realm.SaveArmyData("ArmyData", spare + "armydata.xml") &&
-                   world.m_tileMap.WriteMapData(spare + "mapdata.xml", "MapData") &&
-                   world.m_tileMap.WriteBuildingData(spare + "buildingdata.xml", "BuildData");
+        const std::string failure = WriteSlotAsOne(folder, [&](const std::string& where, const char* suffix) {
+            return realm.SaveArmyData("ArmyData", where + "armydata.xml" + suffix) &&
+                   world.m_tileMap.WriteMapData(where + "mapdata.xml" + suffix, "MapData") &&
+                   world.m_tileMap.WriteBuildingData(where + "buildingdata.xml" + suffix, "BuildData");
         });
         if (!failure.empty()) {
             std::fprintf(stderr, "the slot was not saved: %s\n", failure.c_str());

@@ -510,8 +510,9 @@ TEST_F(Slots, ASavedOverSlotKeepsThePermissionsOfItsFolderAndFiles) {
 }
 
 // A linked slot is saved where it leads, beside the player's own files there, and the link stays; a
-// save stopped at any step leaves it listed and loadable. A link to a folder that holds the saves is
-// never written through.
+// save stopped at any step leaves it listed and loadable, and one that fails before the last file is
+// written leaves all three old ones. A link to a folder that holds the saves, or into them, is never
+// written through.
 TEST_F(Slots, ASlotThatIsALinkIsSavedWhereItLeadsAndNothingElseThereIsTouched) {
     struct Crash {};
     const std::string kept = scratch.Folder() + "Kept/";
@@ -520,14 +521,29 @@ TEST_F(Slots, ASlotThatIsALinkIsSavedWhereItLeadsAndNothingElseThereIsTouched) {
     fs::create_directory(kept + "photos");
     savetest::WriteText(kept + "notes.txt", "mine");
     fs::create_directory_symlink(kept, SaveFolder() + "Data0");
-    int crashes = 0;
-    for (int step = 0; step < 7; ++step) {
+    const std::vector<std::string> mine{"armydata.xml", "buildingdata.xml", "mapdata.xml", "notes.txt",
+                                        "photos"};
+    const auto sortedEntries = [&] {
+        std::vector<std::string> left = Entries(kept);
+        std::sort(left.begin(), left.end());
+        return left;
+    };
+    // Each file is written and renamed to its staged name, and then the three are renamed into place.
+    for (int step = 0; step < 6; ++step) {
         int seen = 0;
-        SetFileStepHook([&](const char* name, const std::string&) {
-            if (std::string(name) != "exchange" && seen++ == step) {
+        SetFileStepHook([&](const char*, const std::string&) { return seen++ == step ? ENOSPC : 0; });
+        EXPECT_EQ(SaveOnce(200.0f), 100.0f) << step;
+        SetFileStepHook(nullptr);
+        EXPECT_EQ(sortedEntries(), mine) << step;
+    }
+    int crashes = 0;
+    for (int step = 0; step < 10; ++step) {
+        int seen = 0;
+        SetFileStepHook([&](const char*, const std::string&) {
+            if (seen++ == step) {
                 throw Crash{};
             }
-            return std::string(name) == "exchange" ? EINVAL : 0;
+            return 0;
         });
         try {
             SaveOnce(200.0f);
@@ -540,23 +556,66 @@ TEST_F(Slots, ASlotThatIsALinkIsSavedWhereItLeadsAndNothingElseThereIsTouched) {
                         ReadMapFile(kept + kSlotFiles[1], false));
         });
         EXPECT_EQ(SaveOnce(300.0f), 300.0f) << step;
-        std::vector<std::string> left = Entries(kept);
-        std::sort(left.begin(), left.end());
-        EXPECT_EQ(left, (std::vector<std::string>{"armydata.xml", "buildingdata.xml", "mapdata.xml",
-                                                  "notes.txt", "photos"}));
+        EXPECT_EQ(sortedEntries(), mine) << step;
     }
-    // Each of the three files is written and then renamed into place.
-    EXPECT_EQ(crashes, 6);
+    EXPECT_EQ(crashes, 9);
     EXPECT_TRUE(fs::is_symlink(SaveFolder() + "Data0"));
 
     const std::string game = scratch.Folder() + "Thornvale Oriskar";
+    const std::string sub = SaveFolder() + "Data5/sub/";
+    fs::create_directories(sub);
+    savetest::WriteText(sub + "armydata.xml", "the player's");
     fs::create_directory_symlink(game, SaveFolder() + "Data1");
+    fs::create_directory_symlink(sub, SaveFolder() + "Data8");
     const std::vector<std::string> before = Entries(game);
+    for (const uint32_t index : {1u, 3u}) {
+        Captured([] { screen().ScanSaveFolder(); });
+        screen().m_selectedSlot = index;
+        EXPECT_TRUE(Has(Captured(SaveGameToSlot), "Game not saved to " + screen().SlotPath()));
+    }
+    EXPECT_EQ(Entries(game), before);
+    EXPECT_EQ(Entries(sub), std::vector<std::string>{"armydata.xml"});
+    EXPECT_EQ(savetest::ReadText(sub + "armydata.xml"), "the player's");
+    EXPECT_EQ(Entries(SaveFolder()).size(), 4u);
+}
+
+// What the player keeps in a slot folder, and folders beside the slots that only look like a save's
+// leftovers, outlive saves and scans; a spare that is not a real folder of the game's is never used.
+TEST_F(Slots, ThePlayersOwnFilesInAndBesideTheSlotsOutliveSavesAndScans) {
+    const std::string slot = SaveFolder() + "Data0/";
+    SaveOnce(100.0f);
+    savetest::WriteText(slot + "notes.txt", "mine");
+    fs::create_directory(slot + "screenshots");
+    savetest::WriteText(slot + "screenshots/a.png", "png");
+    MakeFolders({"My Old Data", ".mine.saving", ".photos.stale", ".archive.old"});
+    for (const char* file :
+         {"My Old Data/letter.txt", ".mine.saving/a", ".photos.stale/b", ".archive.old/c"}) {
+        savetest::WriteText(SaveFolder() + file, file);
+    }
+    EXPECT_EQ(SaveOnce(200.0f), 200.0f);
+    EXPECT_EQ(savetest::ReadText(slot + "notes.txt"), "mine");
+    EXPECT_EQ(savetest::ReadText(slot + "screenshots/a.png"), "png");
+
+    // "My Old Data" is a slot by its name; it is saved into with the letter kept.
     Captured([] { screen().ScanSaveFolder(); });
     screen().m_selectedSlot = 1;
-    EXPECT_TRUE(Has(Captured(SaveGameToSlot), "Game not saved to " + SaveFolder() + "Data1/"));
-    EXPECT_EQ(Entries(game), before);
-    EXPECT_EQ(Entries(SaveFolder()).size(), 2u);
+    EXPECT_TRUE(Has(Captured(SaveGameToSlot), "Game saved to " + SaveFolder() + "My Old Data/"));
+    for (const char* file :
+         {"My Old Data/letter.txt", ".mine.saving/a", ".photos.stale/b", ".archive.old/c"}) {
+        EXPECT_EQ(savetest::ReadText(SaveFolder() + file), file);
+    }
+
+    // The spare's name, taken by a link to the player's folder elsewhere.
+    const std::string precious = scratch.Folder() + "precious/";
+    fs::create_directory(precious);
+    savetest::WriteText(precious + "f.txt", "precious");
+    fs::remove_all(slot + "screenshots");
+    fs::remove(slot + "notes.txt");
+    fs::create_directory_symlink(precious, SaveFolder() + ".Data0.saving");
+    EXPECT_EQ(SaveOnce(300.0f), 300.0f);
+    EXPECT_EQ(Entries(precious), std::vector<std::string>{"f.txt"});
+    EXPECT_TRUE(fs::is_symlink(SaveFolder() + ".Data0.saving"));
+    EXPECT_FALSE(fs::is_symlink(SaveFolder() + "Data0"));
 }
 
 TEST_F(Slots, AFailedSavesLetterNamesTheSystemsCause) {
