@@ -596,10 +596,13 @@ bool SaveLoadState::SelectSlot(uint32_t index) {
         }
         return false;
     }
-    // Read as the file is now, whatever was read under its type earlier in the run.
+    // Read as the file is now, whatever was read under its type earlier in the run. A slot that holds no
+    // game that can be read shows its own number with nothing else, never the slot shown before.
     std::unique_ptr<ArmyConfig> army = ReadArmyFile(m_slotPaths[index] + kSlotFiles[0], false);
     if (army) {
         ShowSlotInfo(army->m_block);
+    } else {
+        ShowSlotInfo(ArmyDataBlock());
     }
     if (realm != nullptr) {
         if (army) {

@@ -148,9 +148,12 @@ TEST_F(Slots, FoldersNamedWithDataAreSlotsInNumberOrderAndTheIndexStaysInTheList
     EXPECT_EQ(Shown(kSaveGameTimeBox), "New Data");
     EXPECT_FALSE(FirstLoadBox()->m_enabled);
     EXPECT_TRUE(FirstLoadBox()->m_frozen);
-    // A slot whose army file cannot be read is not offered for loading either.
+    // A slot whose army file cannot be read is not offered for loading either, nor shown as the one before.
+    screen().m_selectedSlot = 0;
     Captured([] { EXPECT_TRUE(screen().SelectSlot(0)); });
     EXPECT_FALSE(FirstLoadBox()->m_enabled);
+    EXPECT_EQ(Shown(kSaveSlotBox), "1");
+    EXPECT_EQ(Shown(kSaveGameTimeBox), "");
 }
 
 TEST_F(Slots, NewSlotsTakeTheFirstFreeNumberAndNothingIsMadeWithoutADocumentsFolder) {
