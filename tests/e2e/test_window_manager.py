@@ -89,6 +89,7 @@ def test_a_map_never_carried_out_does_not_hold_the_start(binary):
         game.settle(0.5)
         game.proc.send_signal(signal.SIGTERM)
         expect(game.wait_exit() == 0, "exit status is not 0")
+        expect(game.count("The window was not mapped within 3 s") == 1, "no line for the map not carried out")
     finally:
         game.close()
 

@@ -97,8 +97,9 @@ TEST_F(GlBatching, EachDrawShowsItsOwnTextureWhateverSizesSurroundIt) {
 }
 
 // Each program's block of draw records against the range bound at its binding: a driver may read all
-// of an active block, however few draws the batch held.
-void ExpectEveryDrawBlockBacked(const plat::GlDevice& device) {
+// of an active block, however few draws the batch held. Before the first batch nothing need be bound, but
+// a buffer bound then without storage is a range of no bytes, which a driver may refuse.
+void ExpectEveryDrawBlockBacked(const plat::GlDevice& device, bool batchDrawn = true) {
     for (GLuint program : device.Programs()) {
         const GLuint block = glGetUniformBlockIndex(program, "Draws");
         GLint binding = 0;
@@ -115,6 +116,9 @@ void ExpectEveryDrawBlockBacked(const plat::GlDevice& device) {
             glGetBufferParameteri64v(GL_COPY_READ_BUFFER, GL_BUFFER_SIZE, &size);
             glBindBuffer(GL_COPY_READ_BUFFER, 0);
         }
+        if (!batchDrawn && buffer == 0) {
+            continue;
+        }
         EXPECT_GT(needed, 0) << "program " << program;
         EXPECT_GE(size, needed) << "program " << program;
     }
@@ -123,6 +127,8 @@ void ExpectEveryDrawBlockBacked(const plat::GlDevice& device) {
 // Batches of one or two draws, textured, untextured and both, then text over the picture: after each,
 // every program made so far has its block of draw records backed whole.
 TEST_F(GlBatching, EveryProgramsDrawBlockIsBackedWholeHoweverFewDrawsABatchHolds) {
+    ASSERT_FALSE(device->Programs().empty());
+    ExpectEveryDrawBlockBacked(*device, false);
     m_renderer->SetResolution(800, 600);
     const std::string white = (m_folder / "white.png").string();
     ASSERT_TRUE(SavePng(white, 2, 2, std::vector<uint32_t>(4, 0xFFFFFFFF)));

@@ -48,7 +48,10 @@ class Quiet(Game):
             item = self._queue.get(timeout=timeout)
         except Exception:
             return False
-        if item is not None:
+        # The end of a stream, which close waits for.
+        if item is None:
+            self._open_streams -= 1
+        else:
             self.lines.append(item)
         return True
 

@@ -339,7 +339,6 @@ bool GlDevice::Build() {
     glEnableVertexAttribArray(3);
     glVertexAttribIPointer(3, 1, GL_UNSIGNED_INT, kBatchVertexStride, at(kQuadVertexStride));
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_indexBuffer);
-    glBindBufferBase(GL_UNIFORM_BUFFER, 0, m_drawBuffer);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glEnable(GL_CULL_FACE);
@@ -1153,6 +1152,11 @@ void GlDevice::UploadDraws(const DrawRecord* records, size_t count) {
     glBindBuffer(GL_UNIFORM_BUFFER, m_drawBuffer);
     glBufferData(GL_UNIFORM_BUFFER, static_cast<GLsizeiptr>(m_drawBlockBytes), nullptr, GL_STREAM_DRAW);
     glBufferSubData(GL_UNIFORM_BUFFER, 0, static_cast<GLsizeiptr>(count * sizeof(DrawRecord)), records);
+    // Bound only once it has storage: a range of no bytes is refused, and a driver need not let it pass.
+    if (m_drawBoundBytes != m_drawBlockBytes) {
+        glBindBufferRange(GL_UNIFORM_BUFFER, 0, m_drawBuffer, 0, static_cast<GLsizeiptr>(m_drawBlockBytes));
+        m_drawBoundBytes = m_drawBlockBytes;
+    }
 }
 
 void GlDevice::DrawOverlay(GLuint texture, float left, float top, float right, float bottom, uint32_t colour,

@@ -218,6 +218,8 @@ class GlDevice : public Device {
     GLuint m_drawBuffer = 0;
     // What the largest uniform block of the programs made so far takes.
     size_t m_drawBlockBytes = 0;
+    // The range bound at the draws' binding; 0 while none is.
+    size_t m_drawBoundBytes = 0;
     GLuint m_frameBuffer = 0;
     GLuint m_colourBuffer = 0;
     GLuint m_depthBuffer = 0;

@@ -36,7 +36,7 @@ XErrorHandler g_previousErrorHandler = nullptr;
 // The GLX extension's first error code, or 0 when the server has no GLX.
 int g_glxFirstError = 0;
 // SDL was told the window was mapped when it was not: without a window manager it then gives the window
-// the input focus, which the server refuses for a window not shown.
+// the input focus, which the server refuses for a window not shown. Only while SDL shows the window.
 bool g_mapAnswered = false;
 
 // Xlib's own handler calls exit, whose static destructors tear SDL down over the dead connection and
@@ -167,6 +167,19 @@ void AnswerWaitForMap() {
     mapped.xmap = {MapNotify, 0, False, display, g_watchedWindow, g_watchedWindow, False};
     XPutBackEvent(display, &mapped);
     g_mapAnswered = true;
+    std::printf("The window was not mapped within %lld s: going on without waiting for it\n",
+                static_cast<long long>(kLongest.count()));
+}
+
+void EndMapAnswer() {
+    if (!g_mapAnswered) {
+        return;
+    }
+    // The refused focus arrives now, while it is still the one expected.
+    if (g_watchedDisplay != nullptr) {
+        XSync(g_watchedDisplay, False);
+    }
+    g_mapAnswered = false;
 }
 
 bool TakeWindowDestroyed() {

@@ -30,6 +30,8 @@ void AnswerWaitsOnDestroyedWindow();
 // manager starting at the same moment may not carry the request out. The map is asked for here, again
 // while it does not come, for at most a few seconds; then SDL's wait is answered and the game goes on.
 void AnswerWaitForMap();
+// Once SDL has shown the window: a refused focus is an error again.
+void EndMapAnswer();
 // Once the window is gone: its errors still on their way arrive now, before SDL gives Xlib back its own
 // handler as it closes.
 void SettleWindowErrors();

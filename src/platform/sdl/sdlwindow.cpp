@@ -174,6 +174,7 @@ void SdlWindow::Show(int command) {
     } else if ((SDL_GetWindowFlags(m_window) & SDL_WINDOW_SHOWN) == 0) {
         AnswerWaitForMap();
         SDL_ShowWindow(m_window);
+        EndMapAnswer();
     }
 }
 
