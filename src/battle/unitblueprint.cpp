@@ -2,6 +2,7 @@
 
 #include "engine/krassetpaths.h"
 #include "engine/krlog.h"
+#include "realm/filereach.h"
 #include "scene/krtextureconfig.h"
 
 #include <cmath>
@@ -10,10 +11,11 @@
 
 namespace {
 
-// atof's rules, except that a number the file cannot mean (not finite) is 0.
+// atof's rules, except that a number the file cannot mean (not finite) is 0, and one no unit reaches is
+// brought within reach.
 float StatFloat(const ConfigNode& blueprint, const char* name) {
     const float value = ConfigFloat(blueprint.GetChildValue(name));
-    return std::isfinite(value) ? value : 0.0f;
+    return std::isfinite(value) ? kUnitStatReach.Clamp(value) : 0.0f;
 }
 
 } // namespace
@@ -28,7 +30,7 @@ std::unique_ptr<KRConfig> KRUnitConfig::CreateTyped() const {
         unit->VIT = StatFloat(node, "VIT");
         unit->DEF = StatFloat(node, "DEF");
         unit->MoveSpd = StatFloat(node, "MoveSpd");
-        unit->Range = ConfigInt(node.GetChildValue("Range"));
+        unit->Range = kUnitRangeReach.Clamp(ConfigInt(node.GetChildValue("Range")));
         unit->Accuracy = StatFloat(node, "Accuracy");
         unit->Cost = StatFloat(node, "Cost");
         unit->AttkSpd = StatFloat(node, "AttkSpd");

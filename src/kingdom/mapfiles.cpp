@@ -5,6 +5,7 @@
 #include "engine/krlog.h"
 #include "kingdom/gamedata.h"
 #include "kingdom/tilemap.h"
+#include "realm/filereach.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,7 +24,7 @@ bool ReadSide(const ConfigAttributes& attributes, const char* name, uint32_t& si
     for (const auto& [key, value] : attributes) {
         if (key == name) {
             const int32_t read = FileInt(value);
-            if (read < 1 || static_cast<uint32_t>(read) > kMaxMapSide) {
+            if (read < kMapSideReach.low || read > kMapSideReach.high) {
                 return false;
             }
             side = static_cast<uint32_t>(read);

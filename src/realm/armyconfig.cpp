@@ -73,15 +73,23 @@ const ConfigNode* FindSection(const std::vector<ConfigNode>& nodes, const char* 
     return nullptr;
 }
 
-// Reads the file's numbers and remembers the first that is not finite.
+// Reads the file's numbers into what a game can reach, and remembers the first that is not finite.
 class NumberReader {
   public:
-    float Read(const ConfigNode& node, const char* name) {
+    float Read(const ConfigNode& node, const char* name, FileReach<float> reach) {
         float value = 0.0f;
         if (!FileFloat(node.GetChildValue(name), value) && m_bad.empty()) {
             m_bad = name;
         }
-        return value;
+        return reach.Clamp(value);
+    }
+    // atoi's whole number; "nan" and "inf" are refused as they are for the floats.
+    int32_t ReadInt(const ConfigNode& node, const char* name, FileReach<int32_t> reach) {
+        const std::string& text = node.GetChildValue(name);
+        if (!std::isfinite(std::strtod(text.c_str(), nullptr)) && m_bad.empty()) {
+            m_bad = name;
+        }
+        return reach.Clamp(FileInt(text));
     }
     // The clock alone keeps a double's precision; a float range would cut a long campaign short.
     double ReadClock(const ConfigNode& node, const char* name) {
@@ -92,29 +100,29 @@ class NumberReader {
             }
             return 0.0;
         }
-        return value;
+        return kGameTimeReach.Clamp(value);
     }
-    void ReadMasteries(const ConfigNode& node, float (&values)[MASTERY_COUNT]) {
+    void ReadMasteries(const ConfigNode& node, float (&values)[MASTERY_COUNT], FileReach<float> reach) {
         for (int i = 0; i < MASTERY_COUNT; ++i) {
-            values[i] = Read(node, kMasteryNames[i]);
+            values[i] = Read(node, kMasteryNames[i], reach);
         }
     }
     void ReadUnit(const ConfigNode& node, KRUnit& unit) {
-        unit.HP = Read(node, "HP");
-        unit.STR = Read(node, "STR");
-        unit.VIT = Read(node, "VIT");
-        unit.DEF = Read(node, "DEF");
-        unit.MoveSpd = Read(node, "MoveSpd");
-        unit.Range = FileInt(node.GetChildValue("Range"));
-        unit.Accuracy = Read(node, "Accuracy");
-        unit.Cost = Read(node, "Cost");
-        unit.AttkSpd = Read(node, "AttkSpd");
-        unit.Evade = Read(node, "Evade");
-        unit.Energy = Read(node, "Energy");
-        unit.Force = Read(node, "Force");
-        unit.Slots = Read(node, "Slots");
+        unit.HP = Read(node, "HP", kUnitStatReach);
+        unit.STR = Read(node, "STR", kUnitStatReach);
+        unit.VIT = Read(node, "VIT", kUnitStatReach);
+        unit.DEF = Read(node, "DEF", kUnitStatReach);
+        unit.MoveSpd = Read(node, "MoveSpd", kUnitStatReach);
+        unit.Range = ReadInt(node, "Range", kUnitRangeReach);
+        unit.Accuracy = Read(node, "Accuracy", kUnitStatReach);
+        unit.Cost = Read(node, "Cost", kUnitStatReach);
+        unit.AttkSpd = Read(node, "AttkSpd", kUnitStatReach);
+        unit.Evade = Read(node, "Evade", kUnitStatReach);
+        unit.Energy = Read(node, "Energy", kUnitStatReach);
+        unit.Force = Read(node, "Force", kUnitStatReach);
+        unit.Slots = Read(node, "Slots", kUnitStatReach);
         for (int i = 0; i < UPKEEP_COUNT; ++i) {
-            unit.m_upkeep[i] = Read(node, kUpkeepNames[i]);
+            unit.m_upkeep[i] = Read(node, kUpkeepNames[i], kUnitStatReach);
         }
     }
     const std::string& Bad() const { return m_bad; }
@@ -122,19 +130,6 @@ class NumberReader {
   private:
     std::string m_bad;
 };
-
-// Far past what any game reaches, and far from where the clock loses its tenths, a war's next level
-// overflows or land stops counting in whole tiles: a file beyond them was not written by a game.
-constexpr double kMaxGameTime = 1.0e9;
-constexpr int32_t kMaxLevel = 1000000;
-constexpr float kMaxLand = 1.0e6f;
-constexpr float kMaxStrengthFactor = 1.0e5f;
-
-// Each wave adds at most 60 times the strength of its day to the budget, and 0.1 to the strength.
-float MaxInvasionBudget(float strength) {
-    const float waves = (strength - kNewGameStrengthFactor) * 10.0f + 1.0f;
-    return kNewGameInvasionBudget + 60.0f * waves * strength;
-}
 
 std::string Stamp(const std::string& text) {
     return text.substr(0, kMaxStampLength);
@@ -198,40 +193,38 @@ std::unique_ptr<KRConfig> ArmyConfig::CreateTyped() const {
     }
     // Without a Resource section the stocks, clock and stamps stay 0 and empty.
     if (const ConfigNode* resource = FindSection(m_nodes, "Resource")) {
-        block.Difficulty = numbers.Read(*resource, "Difficulty");
+        block.Difficulty = numbers.Read(*resource, "Difficulty", kDifficultyReach);
         for (int i = 0; i < RESOURCE_COUNT; ++i) {
-            block.resources[i] = numbers.Read(*resource, kResourceNames[i]);
+            block.resources[i] = numbers.Read(*resource, kResourceNames[i], kStockReach);
         }
         block.GameTime = numbers.ReadClock(*resource, "GameTime");
         block.DateStamp = Stamp(resource->GetChildValue("DateStamp"));
         block.TimeStamp = Stamp(resource->GetChildValue("TimeStamp"));
-        block.GameTime = std::clamp(block.GameTime, 0.0, kMaxGameTime);
         if (resource->FindChild("Land") != nullptr) {
-            block.Land = std::clamp(numbers.Read(*resource, "Land"), 0.0f, kMaxLand);
+            block.Land = numbers.Read(*resource, "Land", kLandReach);
         }
         if (resource->FindChild("Level") != nullptr) {
-            block.Level = std::clamp(FileInt(resource->GetChildValue("Level")), 0, kMaxLevel);
+            block.Level = numbers.ReadInt(*resource, "Level", kLevelReach);
         }
         if (resource->FindChild("StrengthFactor") != nullptr) {
-            block.StrengthFactor = std::clamp(numbers.Read(*resource, "StrengthFactor"),
-                                              kNewGameStrengthFactor, kMaxStrengthFactor);
+            block.StrengthFactor = numbers.Read(*resource, "StrengthFactor", kStrengthReach);
         }
         if (resource->FindChild("InvasionBudget") != nullptr) {
-            block.InvasionBudget = std::clamp(numbers.Read(*resource, "InvasionBudget"), 0.0f,
-                                              MaxInvasionBudget(block.StrengthFactor));
+            block.InvasionBudget =
+                numbers.Read(*resource, "InvasionBudget", InvasionBudgetReach(block.StrengthFactor));
         }
     }
 
     if (const ConfigNode* mastery = FindSection(m_nodes, "Mastery")) {
         if (const ConfigNode* current = mastery->FindChild("Current")) {
-            block.Points = std::max(0, FileInt(current->GetChildValue("Points")));
-            numbers.ReadMasteries(*current, block.Current);
+            block.Points = numbers.ReadInt(*current, "Points", kMasteryPointsReach);
+            numbers.ReadMasteries(*current, block.Current, kMasteryLevelReach);
         }
         if (const ConfigNode* mod = mastery->FindChild("Mod")) {
-            numbers.ReadMasteries(*mod, block.Mod);
+            numbers.ReadMasteries(*mod, block.Mod, kMasteryValueReach);
         }
         if (const ConfigNode* next = mastery->FindChild("NextMod")) {
-            numbers.ReadMasteries(*next, block.NextMod);
+            numbers.ReadMasteries(*next, block.NextMod, kMasteryValueReach);
         }
     }
 
@@ -254,12 +247,13 @@ std::unique_ptr<KRConfig> ArmyConfig::CreateTyped() const {
     if (units != nullptr) {
         for (const auto& node : units->m_children) {
             KRUnit working(node->m_name);
-            FileInt(node->GetChildValue("Visible")); // read, and of no further use
+            numbers.ReadInt(*node, "Visible", {0, 1}); // read, and of no further use
             working.m_typeName = node->m_name;
-            working.Size = std::clamp(FileInt(node->GetChildValue("Size")), 0, kMaxSquadSize);
+            working.Size = numbers.ReadInt(*node, "Size", kSquadSizeReach);
             working.m_soldierCount = static_cast<float>(working.Size);
-            working.m_pos = {numbers.Read(*node, "MapX"), numbers.Read(*node, "MapY"),
-                             numbers.Read(*node, "MapZ")};
+            working.m_pos = {numbers.Read(*node, "MapX", kUnitPositionReach),
+                             numbers.Read(*node, "MapY", kUnitPositionReach),
+                             numbers.Read(*node, "MapZ", kUnitPositionReach)};
             numbers.ReadUnit(*node, working);
             working.m_race = RaceFromName(node->m_name);
             block.Unit.push_back(std::make_unique<KRUnit>(working));

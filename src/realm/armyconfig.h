@@ -5,16 +5,15 @@
 
 #include "battle/krunit.h"
 #include "engine/krconfig.h"
+#include "realm/filereach.h"
 #include "realm/playereditor.h"
 
 #include <memory>
 #include <string>
 #include <vector>
 
-// No roster holds more; a file with more is taken for damaged.
-inline constexpr size_t kMaxArmyRecords = 1000;
 // A squad has 0 to 9 soldiers.
-inline constexpr int32_t kMaxSquadSize = 9;
+inline constexpr int32_t kMaxSquadSize = kSquadSizeReach.high;
 inline constexpr size_t kMaxStampLength = 32;
 
 struct ArmyDataBlock {

@@ -17,7 +17,6 @@ constexpr float kAlertAhead = 20.0f;
 constexpr uint32_t kAlertColour = 0xFFFFFFFF;
 // A rolled attack speed of 0 or below would stop a soldier's attacks or let it strike every frame.
 constexpr float kSlowestAttackSpeed = 0.1f;
-constexpr float kStrengthPerWave = 0.1f;
 
 struct InvaderType {
     const char* m_typeName;
@@ -139,7 +138,8 @@ void PlayerEditor::CreateInvasion(float base) {
     const auto scale = static_cast<float>(Draw() % 5 + 11);
     float budget = scale * strength + m_invasionBudget;
     m_invasionBudget = budget;
-    // At least one unit, whatever it costs.
+    // At least one unit, whatever it costs, and no more than a battle carries, whatever the budget.
+    // The first wave that would need more comes some hundred waves into a game.
     do {
         KRUnit& type = *rolled[static_cast<size_t>(Draw() % types)];
         wave.m_units.push_back(std::make_unique<KRUnit>(type));
@@ -149,7 +149,7 @@ void PlayerEditor::CreateInvasion(float base) {
         if (!(spent > 0.0f)) {
             break;
         }
-    } while (budget > 0.0f);
+    } while (budget > 0.0f && wave.m_units.size() < kMaxArmyRecords);
 
     for (const auto& type : rolled) {
         ReleaseUnitSounds(*type);

@@ -62,6 +62,11 @@ inline constexpr int32_t kEnemyCommanderCount = 15;
 // The waves' strength and invasion budget of a new game.
 inline constexpr float kNewGameStrengthFactor = 1.0f;
 inline constexpr float kNewGameInvasionBudget = 25.0f;
+// Each wave made raises the strength by this much.
+inline constexpr float kStrengthPerWave = 0.1f;
+// No roster holds more units, and no wave: a battle carries no more a side. A file with more is taken
+// for damaged.
+inline constexpr size_t kMaxArmyRecords = 1000;
 // Game messages kept for scrolling back; older ones above the window are dropped, as a battle adds two
 // a hit.
 inline constexpr size_t kGameMessagesKept = 1000;

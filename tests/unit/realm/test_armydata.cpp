@@ -1,7 +1,9 @@
 // The army data file: a realm written and read back equal, the file's exact text, older files, and
 // damaged ones refused (or clamped) with the realm left as it was.
 #include "captured_log.h"
+#include "engine/engine.h"
 #include "kingdom/gamedata.h"
+#include "kingdom/kingdomscripts.h"
 #include "realm/armyconfig.h"
 #include "realm/playereditor.h"
 #include "save_support.h"
@@ -132,7 +134,7 @@ TEST_F(ArmyFile, OlderWholeNumberFilesAndClampedSquadsLoad) {
     ASSERT_EQ(realm->m_purchasedUnits.size(), 2u);
     const KRUnit& big = *realm->m_purchasedUnits.front();
     EXPECT_EQ(big.m_soldiers.size(), 9u);
-    EXPECT_EQ(big.Range, 2147483647);
+    EXPECT_EQ(big.Range, kUnitRangeReach.high);
     const KRUnit& unknown = *realm->m_purchasedUnits.back();
     EXPECT_EQ(unknown.m_race, RACE_UNKNOWN);
     EXPECT_TRUE(unknown.m_soldiers.empty());
@@ -149,33 +151,93 @@ TEST_F(ArmyFile, WithoutAResourceSectionTheStocksAreZero) {
     EXPECT_EQ(realm->m_masteryPoints, 4);
 }
 
-// Numbers no game reaches are brought within reach, and the file's other values are kept.
+// Numbers no game reaches are brought within reach and the file's other values kept; every use of them
+// then stays defined: the rewards, the editor's raise, a hit, the mastery page and the next wave.
 TEST_F(ArmyFile, NumbersNoGameReachesAreClampedToWhatOneCan) {
-    const auto load = [&](const std::string& clock, const std::string& rest) {
-        const std::string file = scratch.Folder() + clock + ".xml";
-        savetest::WriteText(
-            file, "<?xml version=\"1.0\" ?>\n<ArmyData type=\"ArmyData1\"><Resource><Money>40</Money>"
-                  "<GameTime>" +
-                      clock + "</GameTime>" + rest + "</Resource></ArmyData>\n");
-        EXPECT_TRUE(realm->ApplyArmyData(file));
+    const auto load = [&](const std::string& name, const std::string& resource, const std::string& rest) {
+        const std::string file = scratch.Folder() + name + ".xml";
+        savetest::WriteText(file, "<?xml version=\"1.0\" ?>\n<ArmyData type=\"ArmyData" + name +
+                                      "\"><Resource><Money>40</Money>" + resource + "</Resource>" + rest +
+                                      "</ArmyData>\n");
+        return logtest::Captured([&] { EXPECT_TRUE(realm->ApplyArmyData(file)); });
     };
-    load("1e20", "<Land>1e38</Land><Level>99999999999</Level><StrengthFactor>1e30</StrengthFactor>"
-                 "<InvasionBudget>1e30</InvasionBudget>");
+    const std::string huge = "<Fatality>1e30</Fatality><SharpenedAttacks>1e30</SharpenedAttacks>";
+    load("Huge",
+         "<Fire>1e30</Fire><GameTime>1e20</GameTime><Land>1e38</Land><Level>99999999999</Level>"
+         "<StrengthFactor>1e30</StrengthFactor><InvasionBudget>1e30</InvasionBudget>",
+         "<Mastery><Current><Points>99999999999</Points>" + huge + "</Current><Mod>" + huge +
+             "</Mod><NextMod>" + huge +
+             "</NextMod></Mastery><Tech><Golem><STR>1e30</STR><Range>99999999999</Range></Golem></Tech>"
+             "<Unit><Golem><Size>3</Size><MapX>1e30</MapX><MapZ>1e30</MapZ><Range>-99999999999</Range>"
+             "</Golem></Unit>");
     EXPECT_EQ(realm->m_stock[RESOURCE_MONEY], 40.0f);
-    EXPECT_LE(realm->m_clock, 1.0e9);
-    EXPECT_LE(realm->m_land, 1.0e6f);
-    // A won war adds one more.
-    EXPECT_LT(realm->m_level, 2000000000);
-    EXPECT_LE(realm->m_strengthFactor, 1.0e5f);
-    EXPECT_LT(realm->m_invasionBudget, 1.0e15f);
+    EXPECT_EQ(realm->m_stock[RESOURCE_FIRE], kStockReach.high);
+    EXPECT_EQ(realm->m_clock, kGameTimeReach.high);
+    EXPECT_EQ(realm->m_land, kLandReach.high);
+    EXPECT_EQ(realm->m_level, kLevelReach.high);
+    EXPECT_EQ(realm->m_strengthFactor, kStrengthReach.high);
+    EXPECT_EQ(realm->m_invasionBudget, InvasionBudgetReach(kStrengthReach.high).high);
+    EXPECT_LT(realm->m_invasionBudget, 1.0e9f);
+    EXPECT_EQ(realm->m_masteryPoints, kMasteryPointsReach.high);
+    EXPECT_EQ(realm->m_masteryMod[MASTERY_FATALITY], kMasteryValueReach.high);
+    ASSERT_EQ(realm->m_baseUnits.size(), 1u);
+    KRUnit& tech = *realm->m_baseUnits.front();
+    EXPECT_EQ(tech.STR, kUnitStatReach.high);
+    EXPECT_TRUE(tech.AddStat(STAT_RANGE));
+    EXPECT_EQ(tech.Range, kUnitRangeReach.high + 1);
+    ASSERT_EQ(realm->m_purchasedUnits.size(), 1u);
+    EXPECT_EQ(realm->m_purchasedUnits.front()->Range, 0);
+    EXPECT_EQ(realm->m_purchasedUnits.front()->m_homePos.x, static_cast<float>(kMaxMapSide));
+
+    Engine& engine = Engine::Instance();
+    engine.m_playerEditor = realm.get();
+    // A victory's point, and the money script's ten.
+    realm->m_masteryPoints += 1;
+    ScriptAddMoney();
+    EXPECT_EQ(realm->m_masteryPoints, kMasteryPointsReach.high + 11);
+    KRMiniUnit soldier(&tech, kElementalUnitFile);
+    soldier.HP = 10.0f;
+    soldier.TakeDamage(5.0f, "Golem", 1, RACE_GOLEM, true);
+    EXPECT_LT(soldier.HP, 10.0f);
+    engine.m_playerEditor = nullptr;
+    std::vector<std::string> page;
+    realm->m_onTextLine = [&](const std::string& text, float, float, float) { page.push_back(text); };
+    world.m_gameMode = GAME_MODE_UNIT_EDITOR;
+    realm->m_panelMode = kPanelModeMasteries;
+    realm->m_chosenMastery = kBoxActionFirstMastery + MASTERY_SHARPENED_ATTACKS;
+    realm->DrawHudTexts();
+    EXPECT_EQ(std::count_if(page.begin(), page.end(),
+                            [](const std::string& line) {
+                                return line.starts_with("Current Critical Rate : 6000011.");
+                            }),
+              1);
+    // The strongest wave is as large as a battle carries, however far its budget reaches past that.
+    world.m_gameMode = GAME_MODE_KINGDOM;
+    for (int frame = 0; frame < 10000 && realm->m_invasions.empty(); ++frame) {
+        realm->Update(0.0f);
+    }
+    ASSERT_EQ(realm->m_invasions.size(), 1u);
+    EXPECT_EQ(realm->m_invasions.front().m_units.size(), kMaxArmyRecords);
+
     // At the first strength, no wave has added to the budget yet.
-    load("-1e12", "<Land>-3</Land><Level>-2</Level><StrengthFactor>-4</StrengthFactor>"
-                  "<InvasionBudget>1e9</InvasionBudget>");
+    load("Low",
+         "<GameTime>-1e12</GameTime><Land>-3</Land><Level>-2</Level><StrengthFactor>-4</StrengthFactor>"
+         "<InvasionBudget>1e9</InvasionBudget>",
+         "");
     EXPECT_EQ(realm->m_clock, 0.0);
     EXPECT_EQ(realm->m_land, 0.0f);
     EXPECT_EQ(realm->m_level, 0);
     EXPECT_EQ(realm->m_strengthFactor, 1.0f);
     EXPECT_LE(realm->m_invasionBudget, 100.0f);
+
+    // A whole number that is not finite is refused as a float would be.
+    for (const char* bad : {"<Level>nan</Level>", "<Level>inf</Level>"}) {
+        const std::string file = scratch.Folder() + "bad.xml";
+        savetest::WriteText(
+            file, std::string("<?xml version=\"1.0\" ?>\n<ArmyData type=\"ArmyDataBad\"><Resource>") + bad +
+                      "</Resource></ArmyData>\n");
+        logtest::Captured([&] { EXPECT_FALSE(ReadArmyFile(file, false)) << bad; });
+    }
 }
 
 class DamagedArmyFile : public ArmyFile, public testing::WithParamInterface<const char*> {};

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
+#include <vector>
 
 namespace {
 
@@ -109,6 +111,31 @@ TEST_F(Invasions, EachWaveIsAnnouncedOnceAndEveryEndedOneAsksForWar) {
     realm->m_invasions.front().m_countdown = -5.0f;
     Frame(0.0f);
     EXPECT_EQ(g_warring, 4);
+}
+
+// A seeded game of forty won battles makes the waves it made before waves had a largest size: these
+// sizes and the number of draws were taken from the game as it was then.
+TEST_F(Invasions, APlayedGameMakesTheWavesItAlwaysMade) {
+    std::minstd_rand seeded(2024);
+    constexpr size_t kDrawsGiven = 10000;
+    for (size_t i = 0; i < kDrawsGiven; ++i) {
+        draws.push_back(static_cast<int>(seeded()));
+    }
+    std::vector<size_t> sizes;
+    for (int won = 0; won < 40; ++won) {
+        while (realm->m_invasions.size() < 5) {
+            const size_t queued = realm->m_invasions.size();
+            Frame(0.0f);
+            if (realm->m_invasions.size() > queued) {
+                sizes.push_back(realm->m_invasions.back().m_units.size());
+            }
+        }
+        realm->m_invasions.pop_front();
+    }
+    EXPECT_EQ(sizes, (std::vector<size_t>{2,  4,  2,  2,  4,  5,  2,  8,  4,  7,  4,  5,  11, 12, 7,
+                                          7,  16, 15, 10, 14, 4,  9,  7,  16, 24, 22, 21, 17, 30, 17,
+                                          20, 6,  48, 36, 22, 32, 96, 47, 62, 41, 29, 70, 39, 28}));
+    EXPECT_EQ(kDrawsGiven - draws.size(), 3158u);
 }
 
 } // namespace
