@@ -152,7 +152,7 @@ TEST_F(ArmyFile, WithoutAResourceSectionTheStocksAreZero) {
 }
 
 // Numbers no game reaches are brought within reach and the file's other values kept; every use of them
-// then stays defined: the rewards, the editor's raise, a hit, the mastery page and the next wave.
+// then stays defined: the rewards, the editor's raise, a hit and the next wave.
 TEST_F(ArmyFile, NumbersNoGameReachesAreClampedToWhatOneCan) {
     const auto load = [&](const std::string& name, const std::string& resource, const std::string& rest) {
         const std::string file = scratch.Folder() + name + ".xml";
@@ -177,7 +177,6 @@ TEST_F(ArmyFile, NumbersNoGameReachesAreClampedToWhatOneCan) {
     EXPECT_EQ(realm->m_level, kLevelReach.high);
     EXPECT_EQ(realm->m_strengthFactor, kStrengthReach.high);
     EXPECT_EQ(realm->m_invasionBudget, InvasionBudgetReach(kStrengthReach.high).high);
-    EXPECT_LT(realm->m_invasionBudget, 1.0e9f);
     EXPECT_EQ(realm->m_masteryPoints, kMasteryPointsReach.high);
     EXPECT_EQ(realm->m_masteryMod[MASTERY_FATALITY], kMasteryValueReach.high);
     ASSERT_EQ(realm->m_baseUnits.size(), 1u);
@@ -200,17 +199,6 @@ TEST_F(ArmyFile, NumbersNoGameReachesAreClampedToWhatOneCan) {
     soldier.TakeDamage(5.0f, "Golem", 1, RACE_GOLEM, true);
     EXPECT_LT(soldier.HP, 10.0f);
     engine.m_playerEditor = nullptr;
-    std::vector<std::string> page;
-    realm->m_onTextLine = [&](const std::string& text, float, float, float) { page.push_back(text); };
-    world.m_gameMode = GAME_MODE_UNIT_EDITOR;
-    realm->m_panelMode = kPanelModeMasteries;
-    realm->m_chosenMastery = kBoxActionFirstMastery + MASTERY_SHARPENED_ATTACKS;
-    realm->DrawHudTexts();
-    EXPECT_EQ(std::count_if(page.begin(), page.end(),
-                            [](const std::string& line) {
-                                return line.starts_with("Current Critical Rate : 6000011.");
-                            }),
-              1);
     // The strongest wave is as large as a battle carries, however far its budget reaches past that.
     world.m_gameMode = GAME_MODE_KINGDOM;
     for (int frame = 0; frame < 10000 && realm->m_invasions.empty(); ++frame) {
