@@ -64,6 +64,81 @@ void AddUnitValues(ConfigNode& node, const KRUnit& unit) {
     }
 }
 
+// What the statistics do not say of a unit; files from before had none of it.
+void AddUnitIdentity(ConfigNode& node, const KRUnit& unit) {
+    node.AddChild(Value("TypeName", unit.m_typeName));
+    node.AddChild(Value("BattleHP", Float(unit.m_battleHP)));
+    node.AddChild(Value("UnitClass", Int(unit.m_unitClass)));
+    node.AddChild(Value("Damage", Float(unit.m_damage)));
+}
+
+// A soldier killed in a battle stays in the squad until the battle is left.
+int32_t LivingSoldiers(const KRUnit& unit) {
+    return static_cast<int32_t>(std::count_if(unit.m_soldiers.begin(), unit.m_soldiers.end(),
+                                              [](const KRMiniUnit& soldier) { return !soldier.m_dead; }));
+}
+
+// A record of Tech, of an offer or of a wave.
+ConfigNode& AddRecord(ConfigNode& parent, const KRUnit& unit) {
+    ConfigNode& node = parent.AddChild(Section(RaceToName(unit.m_race).c_str()));
+    AddUnitValues(node, unit);
+    AddUnitIdentity(node, unit);
+    node.AddChild(Value("Size", Int(LivingSoldiers(unit))));
+    return node;
+}
+
+// Every number a record keeps, in a row, so that two units that write the same record are one kind.
+std::vector<float> RecordNumbers(const KRUnit& unit) {
+    std::vector<float> row{unit.HP,
+                           unit.STR,
+                           unit.VIT,
+                           unit.DEF,
+                           unit.MoveSpd,
+                           unit.Accuracy,
+                           unit.AttkSpd,
+                           unit.Force,
+                           unit.Evade,
+                           unit.Energy,
+                           unit.Slots,
+                           unit.Cost,
+                           unit.m_battleHP,
+                           unit.m_damage,
+                           static_cast<float>(unit.Range),
+                           static_cast<float>(unit.m_unitClass),
+                           static_cast<float>(unit.m_race),
+                           static_cast<float>(LivingSoldiers(unit))};
+    row.insert(row.end(), std::begin(unit.m_upkeep), std::end(unit.m_upkeep));
+    return row;
+}
+
+// A wave is copies of a few kinds: each kind is written once, and "Order" names the kind of each unit in
+// turn, so that five of the largest waves still save and load within a frame or two.
+void AddWaveUnits(ConfigNode& node, const Invasion& wave) {
+    std::vector<const KRUnit*> kinds;
+    std::vector<std::vector<float>> rows;
+    std::string order;
+    for (const auto& unit : wave.m_units) {
+        if (unit == nullptr) {
+            continue;
+        }
+        std::vector<float> row = RecordNumbers(*unit);
+        size_t kind = 0;
+        while (kind < kinds.size() && (rows[kind] != row || kinds[kind]->m_typeName != unit->m_typeName)) {
+            ++kind;
+        }
+        if (kind == kinds.size()) {
+            kinds.push_back(unit.get());
+            rows.push_back(std::move(row));
+        }
+        order += (order.empty() ? "" : " ") + std::to_string(kind);
+    }
+    ConfigNode& units = node.AddChild(Section("Units"));
+    for (const KRUnit* kind : kinds) {
+        AddRecord(units, *kind);
+    }
+    node.AddChild(Value("Order", order));
+}
+
 const ConfigNode* FindSection(const std::vector<ConfigNode>& nodes, const char* name) {
     for (const ConfigNode& node : nodes) {
         if (node.m_name == name) {
@@ -125,6 +200,34 @@ class NumberReader {
             unit.m_upkeep[i] = Read(node, kUpkeepNames[i], kUnitStatReach);
         }
     }
+    // The statistics, then what older files did not keep, where the record has it.
+    void ReadRecord(const ConfigNode& node, KRUnit& unit) {
+        ReadUnit(node, unit);
+        if (node.FindChild("TypeName") != nullptr) {
+            unit.m_typeName = node.GetChildValue("TypeName").substr(0, kMaxNameLength);
+        }
+        if (node.FindChild("BattleHP") != nullptr) {
+            unit.m_battleHP = Read(node, "BattleHP", kUnitStatReach);
+        }
+        if (node.FindChild("UnitClass") != nullptr) {
+            unit.m_unitClass = ReadInt(node, "UnitClass", kUnitClassReach);
+        }
+        if (node.FindChild("Damage") != nullptr) {
+            unit.m_damage = Read(node, "Damage", kUnitStatReach);
+        }
+        if (node.FindChild("Size") != nullptr) {
+            unit.Size = ReadInt(node, "Size", kSquadSizeReach);
+            unit.m_soldierCount = static_cast<float>(unit.Size);
+        }
+    }
+    // A record of Tech, an offer or a wave: its squad built anew from its size and battle HP.
+    std::unique_ptr<KRUnit> ReadWholeRecord(const ConfigNode& node) {
+        KRUnit working(node.m_name);
+        working.m_typeName = node.m_name;
+        ReadRecord(node, working);
+        working.m_race = RaceFromName(node.m_name);
+        return std::make_unique<KRUnit>(working);
+    }
     const std::string& Bad() const { return m_bad; }
 
   private:
@@ -133,6 +236,64 @@ class NumberReader {
 
 std::string Stamp(const std::string& text) {
     return text.substr(0, kMaxStampLength);
+}
+
+// The indices of "Order", each one of the wave's kinds; false when one is not.
+bool ReadOrder(const std::string& text, size_t kinds, std::vector<size_t>& order) {
+    const char* at = text.c_str();
+    while (true) {
+        while (*at == ' ' || *at == '\n' || *at == '\t' || *at == '\r') {
+            ++at;
+        }
+        if (*at == '\0') {
+            return true;
+        }
+        size_t kind = 0;
+        const char* digits = at;
+        while (*at >= '0' && *at <= '9' && kind < kinds) {
+            kind = kind * 10 + static_cast<size_t>(*at - '0');
+            ++at;
+        }
+        if (at == digits || kind >= kinds ||
+            (*at != '\0' && *at != ' ' && *at != '\n' && *at != '\t' && *at != '\r') ||
+            order.size() == kMaxArmyRecords) {
+            return false;
+        }
+        order.push_back(kind);
+    }
+}
+
+// One queued wave; empty when it reads, else why not.
+std::string ReadWave(const ConfigNode& node, NumberReader& numbers, SavedWave& wave) {
+    wave.Commander = node.GetChildValue("Commander").substr(0, kMaxNameLength);
+    wave.Race = numbers.ReadInt(node, "Race", kInvaderRaceReach);
+    wave.Countdown = numbers.Read(node, "Countdown", kWaveCountdownReach);
+    wave.Alerted = numbers.ReadInt(node, "Alerted", {0, 1}) == 1;
+    std::vector<std::unique_ptr<KRUnit>> kinds;
+    if (const ConfigNode* units = node.FindChild("Units")) {
+        if (units->m_children.size() > kMaxArmyRecords) {
+            return FormatString("more than %zu units in a wave", kMaxArmyRecords);
+        }
+        for (const auto& record : units->m_children) {
+            std::unique_ptr<KRUnit> unit = numbers.ReadWholeRecord(*record);
+            unit->m_playerSide = false;
+            unit->m_name = unit->m_typeName;
+            kinds.push_back(std::move(unit));
+        }
+    }
+    // Without an order, each record is one unit.
+    if (node.FindChild("Order") == nullptr) {
+        wave.Units = std::move(kinds);
+        return {};
+    }
+    std::vector<size_t> order;
+    if (!ReadOrder(node.GetChildValue("Order"), kinds.size(), order)) {
+        return "a wave's order names a unit it does not hold";
+    }
+    for (size_t kind : order) {
+        wave.Units.push_back(std::make_unique<KRUnit>(*kinds[kind]));
+    }
+    return {};
 }
 
 } // namespace
@@ -165,21 +326,46 @@ void WriteArmyTree(ArmyConfig& config) {
 
     ConfigNode tech = Section("Tech");
     for (const KRUnit* unit : config.m_writeTech) {
-        AddUnitValues(tech.AddChild(Section(RaceToName(unit->m_race).c_str())), *unit);
+        AddRecord(tech, *unit);
     }
     config.m_nodes.push_back(std::move(tech));
 
     ConfigNode units = Section("Unit");
-    for (const KRUnit* unit : config.m_writeUnits) {
-        ConfigNode& node = units.AddChild(Section(RaceToName(unit->m_race).c_str()));
-        node.AddChild(Value("Size", Int(static_cast<int32_t>(unit->m_soldiers.size()))));
-        node.AddChild(Value("Visible", Int(unit->m_sprite.m_visible ? 1 : 0)));
-        node.AddChild(Value("MapX", Float(unit->m_pos.x)));
-        node.AddChild(Value("MapY", Float(unit->m_pos.y)));
-        node.AddChild(Value("MapZ", Float(unit->m_pos.z)));
-        AddUnitValues(node, *unit);
+    for (size_t i = 0; i < config.m_writeUnits.size(); ++i) {
+        const KRUnit& unit = *config.m_writeUnits[i];
+        const bool placed = i < config.m_writePlaced.size() && config.m_writePlaced[i];
+        // Its home cell: in a battle it may stand anywhere.
+        const plat::Vector3& cell = placed ? unit.m_homePos : unit.m_pos;
+        ConfigNode& node = units.AddChild(Section(RaceToName(unit.m_race).c_str()));
+        node.AddChild(Value("Size", Int(LivingSoldiers(unit))));
+        node.AddChild(Value("Visible", Int(unit.m_sprite.m_visible ? 1 : 0)));
+        node.AddChild(Value("MapX", Float(cell.x)));
+        node.AddChild(Value("MapY", Float(cell.y)));
+        node.AddChild(Value("MapZ", Float(cell.z)));
+        AddUnitValues(node, unit);
+        AddUnitIdentity(node, unit);
+        node.AddChild(Value("Placed", Int(placed ? 1 : 0)));
     }
     config.m_nodes.push_back(std::move(units));
+
+    ConfigNode waves = Section("Waves");
+    for (const Invasion* wave : config.m_writeWaves) {
+        ConfigNode& node = waves.AddChild(Section("Wave"));
+        node.AddChild(Value("Commander", wave->m_commanderName));
+        node.AddChild(Value("Race", Int(wave->m_race)));
+        node.AddChild(Value("Countdown", Float(wave->m_countdown)));
+        node.AddChild(Value("Alerted", Int(wave->m_alertPending ? 0 : 1)));
+        AddWaveUnits(node, *wave);
+    }
+    config.m_nodes.push_back(std::move(waves));
+
+    ConfigNode merchants = Section("Merchants");
+    merchants.AddChild(Value("Countdown", Float(block.MerchantCountdown)));
+    ConfigNode& offers = merchants.AddChild(Section("Offers"));
+    for (const auto& [unit, timeLeft] : config.m_writeOffers) {
+        AddRecord(offers, *unit).AddChild(Value("TimeLeft", Float(timeLeft)));
+    }
+    config.m_nodes.push_back(std::move(merchants));
 }
 
 std::unique_ptr<KRConfig> ArmyConfig::CreateTyped() const {
@@ -237,9 +423,14 @@ std::unique_ptr<KRConfig> ArmyConfig::CreateTyped() const {
     }
     if (tech != nullptr) {
         for (const auto& node : tech->m_children) {
+            // Older records keep the cost they were read with and the one soldier of a new unit.
+            if (node->FindChild("Size") != nullptr) {
+                block.Tech.push_back(numbers.ReadWholeRecord(*node));
+                continue;
+            }
             auto unit = std::make_unique<KRUnit>(node->m_name);
             unit->m_typeName = node->m_name;
-            numbers.ReadUnit(*node, *unit);
+            numbers.ReadRecord(*node, *unit);
             unit->m_race = RaceFromName(node->m_name);
             block.Tech.push_back(std::move(unit));
         }
@@ -254,9 +445,41 @@ std::unique_ptr<KRConfig> ArmyConfig::CreateTyped() const {
             working.m_pos = {numbers.Read(*node, "MapX", kUnitPositionReach),
                              numbers.Read(*node, "MapY", kUnitPositionReach),
                              numbers.Read(*node, "MapZ", kUnitPositionReach)};
-            numbers.ReadUnit(*node, working);
+            numbers.ReadRecord(*node, working);
             working.m_race = RaceFromName(node->m_name);
+            // Older files put a unit on the map when neither its column nor its row is 0.
+            block.UnitPlaced.push_back(node->FindChild("Placed") != nullptr
+                                           ? numbers.ReadInt(*node, "Placed", {0, 1}) == 1
+                                           : working.m_pos.x != 0.0f && working.m_pos.z != 0.0f);
+            block.UnitDamageKept.push_back(node->FindChild("Damage") != nullptr);
             block.Unit.push_back(std::make_unique<KRUnit>(working));
+        }
+    }
+    if (const ConfigNode* waves = FindSection(m_nodes, "Waves")) {
+        if (waves->m_children.size() > kFullInvasionQueue) {
+            typed->m_damage = FormatString("more than %zu waves", kFullInvasionQueue);
+            return typed;
+        }
+        block.HasWaves = true;
+        for (const auto& node : waves->m_children) {
+            if (std::string damage = ReadWave(*node, numbers, block.Waves.emplace_back()); !damage.empty()) {
+                typed->m_damage = damage;
+                return typed;
+            }
+        }
+    }
+    if (const ConfigNode* merchants = FindSection(m_nodes, "Merchants")) {
+        block.HasMerchants = true;
+        block.MerchantCountdown = numbers.Read(*merchants, "Countdown", kMerchantCountdownReach);
+        if (const ConfigNode* offers = merchants->FindChild("Offers")) {
+            if (offers->m_children.size() > kMaxArmyRecords) {
+                typed->m_damage = FormatString("more than %zu offers", kMaxArmyRecords);
+                return typed;
+            }
+            for (const auto& node : offers->m_children) {
+                block.Offers.push_back(
+                    {numbers.ReadWholeRecord(*node), numbers.Read(*node, "TimeLeft", kOfferTimeReach)});
+            }
         }
     }
     if (!numbers.Bad().empty()) {

@@ -10,11 +10,29 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 // A squad has 0 to 9 soldiers.
 inline constexpr int32_t kMaxSquadSize = kSquadSizeReach.high;
 inline constexpr size_t kMaxStampLength = 32;
+// Type and commander names are a few words.
+inline constexpr size_t kMaxNameLength = 64;
+
+// A queued wave as the file keeps it; its units are new, for whoever applies the file.
+struct SavedWave {
+    int32_t Race = 1;
+    std::string Commander;
+    float Countdown = 0.0f;
+    bool Alerted = false;
+    std::vector<std::unique_ptr<KRUnit>> Units;
+};
+
+// An offer on sale and the seconds it has left.
+struct SavedOffer {
+    std::unique_ptr<KRUnit> Unit;
+    float TimeLeft = 0.0f;
+};
 
 struct ArmyDataBlock {
     float resources[RESOURCE_COUNT] = {};
@@ -35,6 +53,16 @@ struct ArmyDataBlock {
     // Built by the reader; whoever applies the file takes them over.
     std::vector<std::unique_ptr<KRUnit>> Tech;
     std::vector<std::unique_ptr<KRUnit>> Unit;
+    // For each of Unit: it stands on its cell of the map; and its damage is the file's, not its STR.
+    std::vector<bool> UnitPlaced;
+    std::vector<bool> UnitDamageKept;
+    // Files from before the queue and the merchants were kept have neither: the queue then fills anew
+    // and the first merchant comes at once, as they always did.
+    bool HasWaves = false;
+    std::vector<SavedWave> Waves;
+    bool HasMerchants = false;
+    float MerchantCountdown = 0.0f;
+    std::vector<SavedOffer> Offers;
 };
 
 class ArmyConfig : public KRConfig {
@@ -52,6 +80,11 @@ class ArmyConfig : public KRConfig {
     // The units a save writes, borrowed from the realm's rosters.
     std::vector<const KRUnit*> m_writeTech;
     std::vector<const KRUnit*> m_writeUnits;
+    // For each of m_writeUnits: it stands on the map.
+    std::vector<bool> m_writePlaced;
+    std::vector<const Invasion*> m_writeWaves;
+    // Each offer with the seconds it has left.
+    std::vector<std::pair<const KRUnit*, float>> m_writeOffers;
     // Why the read tree is not a realm; empty when it is.
     std::string m_damage;
 };

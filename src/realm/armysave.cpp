@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <iterator>
 
 namespace {
 
@@ -20,6 +21,19 @@ void StampSaveTime(ArmyDataBlock& block) {
     gmtime_r(&now, &utc);
     block.DateStamp = FormatString("%d/%d/%d", utc.tm_mday, utc.tm_mon + 1, utc.tm_year + 1900);
     block.TimeStamp = FormatString("%d:%d:%d", utc.tm_hour, utc.tm_min, utc.tm_sec);
+}
+
+// The roster box that shows an offer and counts down its time.
+const BoxObject* OfferBox(const GameData* world, const KRUnit* unit) {
+    if (world == nullptr) {
+        return nullptr;
+    }
+    for (const auto& box : world->m_hudBoxes) {
+        if (box != nullptr && box->m_linkedUnit == unit && box->HasLifetime()) {
+            return box.get();
+        }
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -38,6 +52,23 @@ bool PlayerEditor::SaveArmyData(const std::string& type, const std::string& file
     }
     for (const auto& unit : m_purchasedUnits) {
         config.m_writeUnits.push_back(unit.get());
+        config.m_writePlaced.push_back(m_gameData != nullptr &&
+                                       std::find(m_gameData->m_playerUnits.begin(),
+                                                 m_gameData->m_playerUnits.end(),
+                                                 unit.get()) != m_gameData->m_playerUnits.end());
+    }
+    for (const Invasion& wave : m_invasions) {
+        config.m_writeWaves.push_back(&wave);
+        // A battle saved while it is fought is fought again from its start: its wave is written due, and
+        // the level it added is not counted until it begins again.
+        if (wave.m_battleStarted && block.Level > 0) {
+            --block.Level;
+        }
+    }
+    block.MerchantCountdown = m_merchantCountdown;
+    for (const auto& unit : m_merchantUnits) {
+        const BoxObject* box = OfferBox(m_gameData, unit.get());
+        config.m_writeOffers.emplace_back(unit.get(), box != nullptr ? box->Lifetime() : 0.0f);
     }
     block.Points = m_masteryPoints;
     std::copy(std::begin(m_masteryLevel), std::end(m_masteryLevel), std::begin(block.Current));
@@ -75,22 +106,30 @@ void PlayerEditor::ApplyArmyConfig(ArmyConfig& config) {
     std::copy(std::begin(block.Mod), std::end(block.Mod), std::begin(m_masteryMod));
     std::copy(std::begin(block.NextMod), std::end(block.NextMod), std::begin(m_masteryNextMod));
 
-    // Re-created as they were: nothing is charged and nothing refused.
+    // Re-created as they were: nothing is charged and nothing refused. Their bodies are hidden, as the
+    // rosters' own copies are.
     for (auto& unit : block.Tech) {
         m_purchaseGroupSize = unit->m_soldierCount;
         unit->m_name = kRestoredBaseUnitName;
+        unit->m_sprite.m_visible = false;
         RestoreBaseUnit(std::move(unit));
     }
-    for (auto& unit : block.Unit) {
+    for (size_t i = 0; i < block.Unit.size(); ++i) {
+        std::unique_ptr<KRUnit>& unit = block.Unit[i];
         // A group of no soldiers would divide upkeep by zero in later purchases.
         m_purchaseGroupSize = std::clamp(unit->m_soldierCount, 1.0f, static_cast<float>(kMaxSquadSize));
         unit->m_name = kRestoredPurchasedUnitName;
+        unit->m_sprite.m_visible = false;
         KRUnit& placed = *unit;
         RestorePurchasedUnit(std::move(unit));
-        if (!placed.m_sprite.m_visible || placed.m_pos.x == 0.0f || placed.m_pos.z == 0.0f) {
+        if (i >= block.UnitPlaced.size() || !block.UnitPlaced[i]) {
             continue;
         }
+        const float damage = placed.m_damage;
         placed.Initialize();
+        if (i < block.UnitDamageKept.size() && block.UnitDamageKept[i]) {
+            placed.m_damage = damage;
+        }
         placed.m_homePos = placed.m_pos;
         placed.m_lifeState = UNIT_ACTIVE;
         placed.m_sprite.m_visible = false;
@@ -100,8 +139,29 @@ void PlayerEditor::ApplyArmyConfig(ArmyConfig& config) {
             m_gameData->AddPlayerUnit(&placed);
         }
     }
+    // The queue as it was announced: no wave is made for the load, and the strength and budget are the
+    // file's.
+    if (block.HasWaves) {
+        for (SavedWave& saved : block.Waves) {
+            Invasion& wave = m_invasions.emplace_back();
+            wave.m_race = saved.Race;
+            wave.m_commanderName = std::move(saved.Commander);
+            wave.m_countdown = saved.Countdown;
+            wave.m_alertPending = !saved.Alerted;
+            wave.m_units.assign(std::make_move_iterator(saved.Units.begin()),
+                                std::make_move_iterator(saved.Units.end()));
+        }
+    }
+    if (block.HasMerchants) {
+        m_merchantCountdown = block.MerchantCountdown;
+        for (SavedOffer& offer : block.Offers) {
+            RestoreMerchantUnit(std::move(offer.Unit), offer.TimeLeft);
+        }
+    }
     block.Tech.clear();
     block.Unit.clear();
+    block.Waves.clear();
+    block.Offers.clear();
     std::copy(std::begin(block.resources), std::end(block.resources), std::begin(m_stock));
 }
 

@@ -59,6 +59,18 @@ inline constexpr FileReach<int32_t> kUnitRangeReach{0, 1000000};
 inline constexpr FileReach<int32_t> kSquadSizeReach{0, 9};
 // A placed unit stands on a map cell; its position is cast to a cell in the battle.
 inline constexpr FileReach<float> kUnitPositionReach{0.0f, static_cast<float>(kMaxMapSide)};
+// 0 biological, 1 magical, 2 both.
+inline constexpr FileReach<int32_t> kUnitClassReach{0, 2};
+// A wave's race is an invader race number.
+inline constexpr FileReach<int32_t> kInvaderRaceReach{1, 8};
+// The queue's five waves arrive within some 260 s of one another, and a wave past due is fought at once.
+// Cast to whole seconds for the countdown shown.
+inline constexpr FileReach<float> kWaveCountdownReach{-3600.0f, 3600.0f};
+// Set to 180 s at most, and a merchant comes once it is down to 0.1.
+inline constexpr FileReach<float> kMerchantCountdownReach{0.0f, 180.0f};
+// An offer lasts a minute at most, 500 s more in the tutorial.
+inline constexpr FileReach<float> kOfferTimeReach{0.0f, 560.0f};
+// Queued waves: kFullInvasionQueue; offers on sale: kMaxArmyRecords, as a roster.
 // Units a roster or a wave holds: kMaxArmyRecords (realm/playereditor.h). Date and time stamps:
 // kMaxStampLength characters. Visible: read and of no use.
 

@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr size_t kFullQueue = 5;
 constexpr float kAlertAhead = 20.0f;
 constexpr uint32_t kAlertColour = 0xFFFFFFFF;
 // A rolled attack speed of 0 or below would stop a soldier's attacks or let it strike every frame.
@@ -49,7 +48,7 @@ void PlayerEditor::UpdateInvasions(float dt) {
         m_invasions.front().m_battleStarted) {
         return;
     }
-    if (m_invasions.size() < kFullQueue) {
+    if (m_invasions.size() < kFullInvasionQueue) {
         if (Draw() % 10 == 5) {
             CreateInvasion(base);
         }

@@ -67,6 +67,8 @@ inline constexpr float kStrengthPerWave = 0.1f;
 // No roster holds more units, and no wave: a battle carries no more a side. A file with more is taken
 // for damaged.
 inline constexpr size_t kMaxArmyRecords = 1000;
+// Waves are announced until this many are queued; only then do their countdowns run.
+inline constexpr size_t kFullInvasionQueue = 5;
 // Game messages kept for scrolling back; older ones above the window are dropped, as a battle adds two
 // a hit.
 inline constexpr size_t kGameMessagesKept = 1000;
@@ -139,6 +141,8 @@ class PlayerEditor {
     // and nothing refused.
     void RestoreBaseUnit(std::unique_ptr<KRUnit> unit);
     void RestorePurchasedUnit(std::unique_ptr<KRUnit> unit);
+    // An offer taken back on sale as it is, for the seconds it has left.
+    void RestoreMerchantUnit(std::unique_ptr<KRUnit> unit, float lifetime);
     // The box actions of buying and recruiting: they act on the selected unit only when it is an offer
     // or a technology. A refused recruitment is told in an alert letter naming the short stock.
     void BuySelectedFromMerchant();

@@ -100,11 +100,17 @@ void PlayerEditor::CreateMerchantUnit(KRUnit* unit, float lifetime) {
     const float group = PurchaseGroupSize();
     unit->Size = static_cast<int32_t>(group);
     unit->m_soldierCount = group;
-    auto copy = std::make_unique<KRUnit>(*unit);
-    copy->m_sprite.m_visible = false;
-    copy->m_name = kMerchantUnitName;
-    KRUnit* entry = copy.get();
-    m_merchantUnits.push_back(std::move(copy));
+    RestoreMerchantUnit(std::make_unique<KRUnit>(*unit), lifetime);
+}
+
+void PlayerEditor::RestoreMerchantUnit(std::unique_ptr<KRUnit> unit, float lifetime) {
+    if (unit == nullptr) {
+        return;
+    }
+    unit->m_sprite.m_visible = false;
+    unit->m_name = kMerchantUnitName;
+    KRUnit* entry = unit.get();
+    m_merchantUnits.push_back(std::move(unit));
     BoxObject* box = AddRosterEntry(m_merchantRosterBox, entry, m_merchantUnits.size(), false);
     if (box != nullptr) {
         box->SetLifetime(lifetime);

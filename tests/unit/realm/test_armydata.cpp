@@ -61,9 +61,12 @@ TEST_F(ArmyFile, ARealmWrittenAndReadBackIsTheSame) {
     realm->m_baseUnits.push_back(MakeUnit(RACE_GOLEM, 7.5f, 1));
     realm->m_baseUnits.push_back(MakeUnit(RACE_UNKNOWN, 2.0f, 1));
     realm->m_purchasedUnits.push_back(MakeUnit(RACE_ANGEL, 3.0f, 4));
-    realm->m_purchasedUnits.back()->m_pos = {3.0f, 0.0f, 4.0f};
+    // On the map at its home cell, saved where a battle has taken it.
+    realm->m_purchasedUnits.back()->m_homePos = {3.0f, 0.0f, 4.0f};
+    realm->m_purchasedUnits.back()->m_pos = {6.5f, 0.0f, 2.0f};
+    world.AddPlayerUnit(realm->m_purchasedUnits.back().get());
     realm->m_purchasedUnits.push_back(MakeUnit(RACE_DEMON, 3.0f, 0));
-    realm->m_purchasedUnits.back()->m_pos = {0.0f, 0.0f, 5.0f};
+    realm->m_purchasedUnits.back()->m_pos = {2.0f, 0.0f, 5.0f};
     const std::string file = scratch.Folder() + "armydata.xml";
     const auto lines = logtest::Captured([&] { EXPECT_TRUE(realm->SaveArmyData("ArmyData", file)); });
     EXPECT_EQ(lines, (std::vector<std::string>{"Saving ArmyData...", "Completed Saving ArmyData..."}));
@@ -85,6 +88,7 @@ TEST_F(ArmyFile, ARealmWrittenAndReadBackIsTheSame) {
               std::string::npos);
     EXPECT_NE(text.find("<MoveSpd>0.500000</MoveSpd>\n            <Range>3</Range>"), std::string::npos);
 
+    world.m_playerUnits.clear();
     PlayerEditor loaded(nullptr, &world);
     ASSERT_TRUE(loaded.ApplyArmyData(file));
     for (int i = 0; i < RESOURCE_COUNT; ++i) {
@@ -111,7 +115,7 @@ TEST_F(ArmyFile, ARealmWrittenAndReadBackIsTheSame) {
     EXPECT_EQ(placed.m_homePos.x, 3.0f);
     EXPECT_EQ(placed.m_lifeState, UNIT_ACTIVE);
     EXPECT_EQ(placed.m_boundingBox.m_position.z, -4.0f);
-    // Column 0 keeps it off the map; no soldiers, yet a group size a purchase can divide by.
+    // Not on the map, it stays off it; no soldiers, yet a group size a purchase can divide by.
     EXPECT_EQ(world.m_playerUnits, std::list<KRUnit*>{loaded.m_purchasedUnits.front().get()});
     EXPECT_TRUE(loaded.m_purchasedUnits.back()->m_soldiers.empty());
     EXPECT_EQ(loaded.m_purchaseGroupSize, 1.0f);
@@ -152,7 +156,7 @@ TEST_F(ArmyFile, WithoutAResourceSectionTheStocksAreZero) {
 }
 
 // Numbers no game reaches are brought within reach and the file's other values kept; every use of them
-// then stays defined: the rewards, the editor's raise, a hit and the next wave.
+// then stays defined: the rewards, the editor's raise, a hit, the mastery page and the next wave.
 TEST_F(ArmyFile, NumbersNoGameReachesAreClampedToWhatOneCan) {
     const auto load = [&](const std::string& name, const std::string& resource, const std::string& rest) {
         const std::string file = scratch.Folder() + name + ".xml";
@@ -177,6 +181,7 @@ TEST_F(ArmyFile, NumbersNoGameReachesAreClampedToWhatOneCan) {
     EXPECT_EQ(realm->m_level, kLevelReach.high);
     EXPECT_EQ(realm->m_strengthFactor, kStrengthReach.high);
     EXPECT_EQ(realm->m_invasionBudget, InvasionBudgetReach(kStrengthReach.high).high);
+    EXPECT_LT(realm->m_invasionBudget, 1.0e9f);
     EXPECT_EQ(realm->m_masteryPoints, kMasteryPointsReach.high);
     EXPECT_EQ(realm->m_masteryMod[MASTERY_FATALITY], kMasteryValueReach.high);
     ASSERT_EQ(realm->m_baseUnits.size(), 1u);
@@ -199,6 +204,17 @@ TEST_F(ArmyFile, NumbersNoGameReachesAreClampedToWhatOneCan) {
     soldier.TakeDamage(5.0f, "Golem", 1, RACE_GOLEM, true);
     EXPECT_LT(soldier.HP, 10.0f);
     engine.m_playerEditor = nullptr;
+    std::vector<std::string> page;
+    realm->m_onTextLine = [&](const std::string& text, float, float, float) { page.push_back(text); };
+    world.m_gameMode = GAME_MODE_UNIT_EDITOR;
+    realm->m_panelMode = kPanelModeMasteries;
+    realm->m_chosenMastery = kBoxActionFirstMastery + MASTERY_SHARPENED_ATTACKS;
+    realm->DrawHudTexts();
+    EXPECT_EQ(std::count_if(page.begin(), page.end(),
+                            [](const std::string& line) {
+                                return line.starts_with("Current Critical Rate : 6000011.");
+                            }),
+              1);
     // The strongest wave is as large as a battle carries, however far its budget reaches past that.
     world.m_gameMode = GAME_MODE_KINGDOM;
     for (int frame = 0; frame < 10000 && realm->m_invasions.empty(); ++frame) {
