@@ -1,0 +1,187 @@
+// An army file played, not only read: restored into a realm on the default kingdom and run headless on
+// the null platform for a bounded stretch of game time. The economy and the waves for three minutes,
+// the unit editor's raises of the first units' statistics, the first wave's battle until its invaders
+// have warped in and fought, then its victory and reward, then masteries bought and the info pages
+// composed. The play fuzz target runs it on every input; a unit test holds it to a real fight.
+#pragma once
+
+#include "battle/uniteditorstate.h"
+#include "battle/warringstate.h"
+#include "engine/engine.h"
+#include "kingdom/gamedata.h"
+#include "kingdom/mapfiles.h"
+#include "realm/armyconfig.h"
+#include "realm/playereditor.h"
+#include "scene/boxactions.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <functional>
+#include <list>
+#include <memory>
+
+namespace played {
+
+inline constexpr float kEconomyStep = 0.1f;
+inline constexpr int kEconomySteps = 1800; // three minutes
+inline constexpr float kBattleStep = 1.0f / 30.0f;
+// Ten seconds. The gates warp the first invaders in at 3 s; on the default kingdom, guards placed by the
+// capital (as in the seed realm) meet them a few seconds later, while the far gate's invaders reach the
+// capital only after 12 s: the forced victory comes while it stands.
+inline constexpr int kBattleSteps = 300;
+// Many squads firing every frame keep tens of thousands of missiles in the air, seconds of work a step
+// under the sanitizers: such a fight ends here, well past the few dozen of an ordinary one.
+inline constexpr size_t kMostMissiles = 500;
+inline constexpr int kVictorySteps = 30;
+// The units of each roster taken through the editor, and the points each statistic is raised by.
+inline constexpr int kEditedUnits = 3;
+inline constexpr int kRaises = 2;
+
+struct Kingdom {
+    std::unique_ptr<KRMapConfig> map;
+    std::unique_ptr<BuildingConfig> buildings;
+};
+
+// Read from "../Assets", as the game does; null when it is missing or does not fit together.
+inline std::unique_ptr<Kingdom> ReadDefaultKingdom() {
+    auto read = std::make_unique<Kingdom>();
+    read->map = ReadMapFile("../Assets/SaveData/default_mapdata.xml", false);
+    read->buildings = ReadBuildingFile("../Assets/SaveData/default_buildingdata.xml", false);
+    if (!read->map || !read->buildings || !BuildingsFitMap(*read->buildings, *read->map)) {
+        return nullptr;
+    }
+    return read;
+}
+
+// Where a caller looks in. The world is the battle's between the steps of the fight, before what stands
+// of the wave is made to fall; the engine after the play is the realm as played, before it is torn down.
+struct Hooks {
+    std::function<void(const GameData&)> afterBattleStep;
+    std::function<void(Engine&)> afterPlay;
+};
+
+// The battle's end and what the realm held on either side of it.
+struct Outcome {
+    int fightSteps = 0;
+    BattleResult fightResult = BATTLE_RUNNING;
+    int32_t wins = 0;
+    int32_t masteryPointsBefore = 0;
+    int32_t masteryPointsAfter = 0;
+    float landBefore = 0.0f;
+    float landAfter = 0.0f;
+};
+
+inline void RaiseAndConfirm(Engine& engine, PlayerEditor& realm, KRUnit& unit) {
+    realm.m_selectedUnit = &unit;
+    UnitEditorState editor;
+    editor.m_preview = unit;
+    for (StatIndex stat = 0; stat < kStatCount; ++stat) {
+        for (int i = 0; i < kRaises; ++i) {
+            editor.AddPoint(stat);
+        }
+    }
+    editor.RemovePoint(STAT_STR);
+    editor.Confirm(engine);
+    realm.m_selectedUnit = nullptr;
+}
+
+inline void EditFirstUnits(Engine& engine, PlayerEditor& realm, std::list<std::unique_ptr<KRUnit>>& roster) {
+    int edited = 0;
+    for (auto& unit : roster) {
+        if (edited++ == kEditedUnits) {
+            break;
+        }
+        RaiseAndConfirm(engine, realm, *unit);
+    }
+}
+
+inline void FightFirstWave(Engine& engine, GameData& world, const Hooks& hooks, Outcome& outcome) {
+    WarringState battle;
+    battle.Initialize(engine);
+    engine.m_timer.gameDelta = kBattleStep;
+    engine.m_timer.rawDelta = kBattleStep;
+    for (; outcome.fightSteps < kBattleSteps && world.m_battleResult == BATTLE_RUNNING &&
+           world.m_projectiles.size() < kMostMissiles;
+         ++outcome.fightSteps) {
+        battle.Update(engine);
+        if (hooks.afterBattleStep) {
+            hooks.afterBattleStep(world);
+        }
+    }
+    outcome.fightResult = world.m_battleResult;
+    // Whatever stands of the wave falls, so that the victory and its reward are played too.
+    for (auto& unit : world.m_enemyUnits) {
+        for (KRMiniUnit& soldier : unit->m_soldiers) {
+            soldier.HP = 0.0f;
+            soldier.m_dead = true;
+        }
+    }
+    for (int i = 0; i < kVictorySteps; ++i) {
+        battle.Update(engine);
+    }
+    battle.Cleanup(engine);
+}
+
+inline void ComposePages(PlayerEditor& realm, GameData& world) {
+    world.m_gameMode = GAME_MODE_UNIT_EDITOR;
+    for (int32_t page : {kPanelModeMerchant, kPanelModeInvaders, 5, 12}) {
+        realm.m_panelMode = page;
+        realm.DrawHudTexts();
+    }
+    realm.m_panelMode = kPanelModeMasteries;
+    for (int32_t id = kBoxActionFirstMastery; id < kBoxActionFirstMastery + MASTERY_COUNT; ++id) {
+        realm.BuyMasteryLevel(id);
+        realm.m_chosenMastery = id;
+        realm.DrawHudTexts();
+    }
+    world.m_gameMode = GAME_MODE_KINGDOM;
+    realm.DrawHudTexts();
+}
+
+inline Outcome Play(const Kingdom& kingdom, ArmyConfig& army, const Hooks& hooks = {}) {
+    Outcome outcome;
+    Engine engine;
+    GameData& world = *engine.m_gameData;
+    // Each input draws the same numbers, the battle's own draws included, so that a finding replays.
+    std::srand(1);
+    uint32_t seed = 1;
+    world.m_playerEditor = std::make_unique<PlayerEditor>(&engine, &world, [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<int>((seed >> 16) & 0x7FFF);
+    });
+    engine.m_playerEditor = world.m_playerEditor.get();
+    PlayerEditor& realm = *engine.m_playerEditor;
+
+    ApplyMapConfig(world.m_tileMap, *kingdom.map);
+    ApplyBuildingConfig(world.m_tileMap, *kingdom.buildings);
+    world.FindCapitalTile();
+    realm.ApplyArmyConfig(army);
+
+    for (int i = 0; i < kEconomySteps; ++i) {
+        realm.Update(kEconomyStep);
+    }
+    EditFirstUnits(engine, realm, realm.m_baseUnits);
+    EditFirstUnits(engine, realm, realm.m_purchasedUnits);
+    outcome.masteryPointsBefore = realm.m_masteryPoints;
+    outcome.landBefore = realm.m_land;
+    FightFirstWave(engine, world, hooks, outcome);
+    outcome.masteryPointsAfter = realm.m_masteryPoints;
+    outcome.landAfter = realm.m_land;
+    outcome.wins = world.m_wins;
+    ComposePages(realm, world);
+    if (hooks.afterPlay) {
+        hooks.afterPlay(engine);
+    }
+
+    // The world's lists borrow from the realm: they go first, as the game's own teardown does.
+    world.m_projectiles.clear();
+    world.m_scatterEffects.clear();
+    world.m_enemyUnits.clear();
+    world.m_playerUnits.clear();
+    engine.m_playerEditor = nullptr;
+    world.m_playerEditor.reset();
+    return outcome;
+}
+
+} // namespace played
