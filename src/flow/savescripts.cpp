@@ -12,11 +12,7 @@
 #include "realm/armyconfig.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <memory>
-#include <system_error>
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -155,9 +151,9 @@ void SaveGameToSlot() {
         LogLine("Game not saved to " + folder);
         TellPlayer(world, "Could not save the game: " + failure);
         if (newSlot) {
-            // A new slot that holds nothing would be listed as a slot that cannot be loaded.
-            std::error_code error;
-            fs::remove(folder, error);
+            // The folder was made just now for this save; holding nothing of a game, it would be listed
+            // as a slot that cannot be loaded.
+            RemoveUnsavedSlot(folder);
         }
     }
     screen->ScanSaveFolder();

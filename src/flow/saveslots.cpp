@@ -90,6 +90,8 @@ constexpr std::string_view kStaleSuffix = ".stale";
 // A slot folder that holds anything of the player's keeps its place: the three files are written beside
 // the old ones under this suffix, and only then renamed over them.
 constexpr const char* kStagedSuffix = ".saving";
+// Meanwhile each old file is kept under "." + its name + this suffix until the new one stands.
+constexpr const char* kKeptSuffix = ".old";
 
 bool EndsWith(std::string_view text, std::string_view end) {
     return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
@@ -133,13 +135,13 @@ bool IsRealFolder(const std::string& path) {
     return fs::is_directory(fs::symlink_status(path, error)) && !error;
 }
 
-// The files a save writes into a slot folder, its temporaries and staged copies included.
+// The files a save writes into a slot folder, its temporaries, staged copies and kept old files included.
 bool IsOwnSlotFile(const std::string& name) {
     for (const char* file : kSlotFiles) {
         const std::string staged = file + std::string(kStagedSuffix);
         const std::string stem = fs::path(file).stem().string();
         if (name == file || name == staged || name == "." + stem + ".tmp" ||
-            name == "." + std::string(file) + ".tmp") {
+            name == "." + std::string(file) + ".tmp" || name == "." + std::string(file) + kKeptSuffix) {
             return true;
         }
     }
@@ -206,8 +208,8 @@ std::error_code MakeFolder(const std::string& path, bool* made = nullptr) {
     return error;
 }
 
-// A folder the game made goes with the game's files in it (or, with keepFolder, is emptied of them);
-// anything else in it stays, and so does the folder. Never follows a link.
+// A folder the game made goes with the game's files in it (or, with keepFolder, is emptied of them), but
+// only when it holds nothing else: otherwise nothing of it is touched. Never follows a link.
 std::error_code RemoveOwn(const std::string& path, bool keepFolder = false) {
     std::error_code error = StepError("remove", path);
     if (error) {
@@ -220,16 +222,21 @@ std::error_code RemoveOwn(const std::string& path, bool keepFolder = false) {
     if (type != fs::file_type::directory) {
         return std::make_error_code(std::errc::not_a_directory);
     }
-    // A slot kept read-only by its owner is old files all the same: its entries could not go otherwise.
-    std::error_code ignored;
-    fs::permissions(path, fs::perms::owner_all, fs::perm_options::add, ignored);
     std::vector<fs::path> own;
     for (fs::directory_iterator it(path, error), end; !error && it != end; it.increment(error)) {
         std::error_code typeError;
-        if (IsOwnSlotFile(it->path().filename().string()) && !it->is_directory(typeError)) {
-            own.push_back(it->path());
+        if (!IsOwnSlotFile(it->path().filename().string()) || !it->is_regular_file(typeError) ||
+            it->is_symlink(typeError)) {
+            return std::make_error_code(std::errc::directory_not_empty);
         }
+        own.push_back(it->path());
     }
+    if (error) {
+        return error;
+    }
+    // A slot kept read-only by its owner is old files all the same: its entries could not go otherwise.
+    std::error_code ignored;
+    fs::permissions(path, fs::perms::owner_all, fs::perm_options::add, ignored);
     for (const fs::path& file : own) {
         if (!error) {
             fs::remove(file, error);
@@ -262,7 +269,7 @@ std::error_code Rename(const std::string& from, const std::string& to) {
 // could be done, or when the folder holds what is not the game's: that is left where it is.
 std::error_code Discard(const std::string& path) {
     const std::error_code error = RemoveOwn(path);
-    if (!error || HoldsOthers(error)) {
+    if (!error || HoldsOthers(error) || !HoldsOnlyOwnFiles(path)) {
         return error;
     }
     const fs::path where(path);
@@ -327,8 +334,15 @@ bool IsEmptyFolder(const std::string& path) {
 }
 
 // A spare beside an empty slot folder is a new slot's first save that never finished: both go, the
-// slot first, so that an empty slot is never left without the spare that marks it.
+// slot first, so that an empty slot is never left without the spare that marks it. A spare that holds
+// what the game did not write marks nothing: both stay.
 std::error_code DropSpare(const std::string& spare, const std::string& slot) {
+    if (!IsRealFolder(spare)) {
+        return Discard(spare);
+    }
+    if (!HoldsOnlyOwnFiles(spare)) {
+        return std::make_error_code(std::errc::directory_not_empty);
+    }
     if (IsEmptyFolder(slot)) {
         if (std::error_code error = StepError("remove", slot); error || !fs::remove(slot, error)) {
             return error;
@@ -346,16 +360,114 @@ void SyncFolder(const std::string& folder) {
     }
 }
 
-// What a save stopped part way left beside the slots (saveFolder ends in "/"). A slot set aside goes
-// back when its place is empty (the save had not finished), else it is old and goes; spares go.
+std::string KeptOf(const std::string& folder, const char* file) {
+    return folder + "." + file + kKeptSuffix;
+}
+
+bool IsRegularFile(const std::string& path) {
+    std::error_code error;
+    return fs::is_regular_file(fs::symlink_status(path, error));
+}
+
+std::error_code RemoveFile(const std::string& path) {
+    std::error_code error = StepError("remove", path);
+    if (!error) {
+        fs::remove(path, error);
+    }
+    return error;
+}
+
+// The old file stays under its kept name until the new one stands: as a second name of the same file,
+// so that the slot never lacks it, or, where the file system has no hard links, moved there.
+std::error_code Keep(const std::string& path, const std::string& kept) {
+    std::error_code error = StepError("link", kept);
+    if (!error && ::link(path.c_str(), kept.c_str()) != 0) {
+        error.assign(errno, std::generic_category());
+    }
+    if (error == std::errc::cross_device_link || error == std::errc::operation_not_permitted ||
+        error == std::errc::operation_not_supported || error == std::errc::too_many_links) {
+        error = Rename(path, kept);
+    }
+    return error;
+}
+
+// Removes those of names in folder (ending in "/") that are files; the first error, after trying all.
+std::error_code RemoveEach(const std::string& folder, const std::vector<std::string>& names) {
+    std::error_code first;
+    for (const std::string& name : names) {
+        if (IsRegularFile(folder + name)) {
+            if (const std::error_code error = RemoveFile(folder + name); error && !first) {
+                first = error;
+            }
+        }
+    }
+    return first;
+}
+
+std::vector<std::string> SlotFileNames(const char* prefix, const char* suffix) {
+    std::vector<std::string> names;
+    for (const char* file : kSlotFiles) {
+        names.push_back(prefix + std::string(file) + suffix);
+    }
+    return names;
+}
+
+// An in-place save undone (folder ends in "/"): the kept old files go back over the new ones, and then
+// the staged files go, and the new files in added that had no old one. Should an old file not go
+// back, the staged ones stay, so that the next scan knows to try again.
+std::error_code RollBack(const std::string& folder, const std::vector<std::string>& added = {}) {
+    for (const char* file : kSlotFiles) {
+        const std::string kept = KeptOf(folder, file);
+        if (!IsRegularFile(kept)) {
+            continue;
+        }
+        std::error_code error = Rename(kept, folder + file);
+        // Two names of one file are left as they are by a rename.
+        if (!error && IsRegularFile(kept)) {
+            error = RemoveFile(kept);
+        }
+        if (error) {
+            return error;
+        }
+    }
+    const std::error_code error = RemoveEach(folder, added);
+    const std::error_code staged = RemoveEach(folder, SlotFileNames("", kStagedSuffix));
+    return error ? error : staged;
+}
+
+// An in-place save that stopped part way (folder ends in "/"): while a staged file is left, not all the
+// new files were in, and the old ones go back; once none is, the new ones stand and the kept ones go.
+std::error_code SettleInPlace(const std::string& folder) {
+    bool staged = false;
+    bool kept = false;
+    for (const char* file : kSlotFiles) {
+        staged = staged || IsRegularFile(folder + file + kStagedSuffix);
+        kept = kept || IsRegularFile(KeptOf(folder, file));
+    }
+    if (!kept) {
+        return {};
+    }
+    return staged ? RollBack(folder) : RemoveEach(folder, SlotFileNames(".", kKeptSuffix));
+}
+
+std::string LinkedSlotFolder(const std::string& slot, std::string& refusal, bool log = true);
+
+// What a save stopped part way left beside the slots (saveFolder ends in "/"), and in slots saved in
+// place. A slot set aside goes back when its place is empty (the save had not finished), else it is old
+// and goes; spares go. Only what holds nothing but the game's files is ever tidied.
 void TidyInterruptedSaves(const std::string& saveFolder) {
     std::vector<std::string> spares;
     std::vector<std::string> asides;
     std::vector<std::string> stale;
+    std::vector<std::string> slots;
     std::error_code error;
     for (fs::directory_iterator it(saveFolder, error), end; !error && it != end; it.increment(error)) {
         const std::string name = it->path().filename().string();
-        if (IsLeftover(name) && IsRealFolder(it->path().string())) {
+        if (!IsLeftover(name)) {
+            if (IsSlotName(name)) {
+                slots.push_back(name);
+            }
+        } else if (IsRealFolder(it->path().string())) {
             (EndsWith(name, kStaleSuffix)   ? stale
              : EndsWith(name, kSpareSuffix) ? spares
                                             : asides)
@@ -372,11 +484,17 @@ void TidyInterruptedSaves(const std::string& saveFolder) {
     };
     for (const std::string& name : asides) {
         const std::string slot = slotOf(name);
+        const std::string aside = saveFolder + name;
         std::error_code missing;
         const bool restore = fs::symlink_status(slot, missing).type() == fs::file_type::not_found;
-        if (const std::error_code failed =
-                restore ? Rename(saveFolder + name, slot) : Discard(saveFolder + name)) {
-            LogLine("Cannot tidy " + saveFolder + name + ": " + failed.message());
+        std::error_code failed = std::make_error_code(std::errc::directory_not_empty);
+        if (!restore) {
+            failed = Discard(aside);
+        } else if (HoldsOnlyOwnFiles(aside)) {
+            failed = Rename(aside, slot);
+        }
+        if (failed) {
+            LogLine("Cannot tidy " + aside + ": " + failed.message());
         }
     }
     for (const std::string& name : spares) {
@@ -384,35 +502,56 @@ void TidyInterruptedSaves(const std::string& saveFolder) {
             LogLine("Cannot tidy " + saveFolder + name + ": " + failed.message());
         }
     }
+    for (const std::string& name : slots) {
+        const std::string path = saveFolder + name;
+        std::string folder = IsRealFolder(path) ? path + "/" : "";
+        std::error_code linkError;
+        if (fs::is_symlink(fs::symlink_status(path, linkError))) {
+            std::string refusal;
+            folder = LinkedSlotFolder(path + "/", refusal, false);
+        }
+        if (const std::error_code failed = folder.empty() ? std::error_code() : SettleInPlace(folder)) {
+            LogLine("Cannot tidy " + folder + ": " + failed.message());
+        }
+    }
 }
 
 // The three files are written beside the old ones under staged names, all of them, and only then renamed
-// over them, so that a save that fails before its renames leaves the old three as they were. Nothing
-// else in the folder is touched. slot is the folder as listed, folder where its files are; both end in "/".
+// over them one by one, each old file kept until all three new ones stand: a save that fails at any step
+// puts the old three back as they were. Nothing else in the folder is touched. slot is the folder as
+// listed, folder where its files are; both end in "/".
 std::string ReplaceInPlace(const std::string& slot, const std::string& folder, const SlotWriter& write) {
-    const auto dropStaged = [&] {
-        for (const char* file : kSlotFiles) {
-            const std::string staged = folder + file + kStagedSuffix;
-            std::error_code error;
-            if (fs::is_regular_file(fs::symlink_status(staged, error))) {
-                fs::remove(staged, error);
-            }
-        }
-    };
+    // Kept files of an earlier save that stopped part way are not to be taken for this one's.
+    if (const std::error_code error = SettleInPlace(folder)) {
+        LogLine(slot + " holds a save that stopped part way and cannot be settled: " + error.message());
+        return PlainCause(error);
+    }
     if (!write(folder, kStagedSuffix)) {
         const std::error_code cause = LastConfigWriteError();
         LogLine("The files could not be written in " + folder + (cause ? ": " + cause.message() : ""));
-        dropStaged();
+        RemoveEach(folder, SlotFileNames("", kStagedSuffix));
         return PlainCause(cause);
     }
     KeepPermissions(folder, folder, kStagedSuffix);
+    std::vector<std::string> added;
     int renamed = 0;
     for (const char* file : kSlotFiles) {
-        if (const std::error_code error = Rename(folder + file + kStagedSuffix, folder + file)) {
+        const std::string path = folder + file;
+        const bool old = IsRegularFile(path);
+        std::error_code error = old ? Keep(path, KeptOf(folder, file)) : std::error_code();
+        if (!error) {
+            error = Rename(path + kStagedSuffix, path);
+        }
+        if (error) {
             LogLine(slot + " could not be replaced (" + std::to_string(renamed) +
                     " of 3 files were): " + error.message());
-            dropStaged();
+            if (const std::error_code undo = RollBack(folder, added)) {
+                LogLine("The old files of " + slot + " are put back by the next scan: " + undo.message());
+            }
             return PlainCause(error);
+        }
+        if (!old) {
+            added.push_back(file);
         }
         ++renamed;
     }
@@ -420,13 +559,22 @@ std::string ReplaceInPlace(const std::string& slot, const std::string& folder, c
         ConfigCache::Instance().ForgetFile(slot + file);
     }
     SyncFolder(folder);
+    // The save is done; kept files left over are removed by the next save or scan.
+    if (const std::error_code failed = RemoveEach(folder, SlotFileNames(".", kKeptSuffix))) {
+        LogLine("Cannot remove the old files in " + folder + ": " + failed.message());
+    }
     return "";
 }
 
 // The folder a linked slot leads to is the player's: the link stays and the three files are replaced
 // there. A link to the save folder, into it or to a folder above it would write among the slots:
 // refused. Empty with the folder (ending in "/") when the slot may be written.
-std::string LinkedSlotFolder(const std::string& slot, std::string& refusal) {
+std::string LinkedSlotFolder(const std::string& slot, std::string& refusal, bool log) {
+    const auto note = [log](const std::string& line) {
+        if (log) {
+            LogLine(line);
+        }
+    };
     const fs::path link = fs::path(slot).parent_path();
     std::error_code error;
     const fs::path target = fs::canonical(link, error);
@@ -435,18 +583,18 @@ std::string LinkedSlotFolder(const std::string& slot, std::string& refusal) {
         saves = fs::canonical(link.parent_path(), error);
     }
     if (error || !fs::is_directory(target, error)) {
-        LogLine(slot + " leads to no folder" + (error ? ": " + error.message() : ""));
+        note(slot + " leads to no folder" + (error ? ": " + error.message() : ""));
         refusal = "the slot leads to no folder";
         return "";
     }
     const auto [end, rest] = std::mismatch(target.begin(), target.end(), saves.begin(), saves.end());
     if (end == target.end()) {
-        LogLine(slot + " leads to " + target.string() + ", which holds the save folder: not saved there");
+        note(slot + " leads to " + target.string() + ", which holds the save folder: not saved there");
         refusal = "the slot leads to a folder that holds the saved games";
         return "";
     }
     if (rest == saves.end()) {
-        LogLine(slot + " leads to " + target.string() + ", inside the save folder: not saved there");
+        note(slot + " leads to " + target.string() + ", inside the save folder: not saved there");
         refusal = "the slot leads into the folder of the saved games";
         return "";
     }
@@ -464,14 +612,15 @@ std::string WriteSlotAsOne(const std::string& slot, const SlotWriter& write) {
         return folder.empty() ? refusal : ReplaceInPlace(slot, folder, write);
     }
     const std::string target = slotPath.string();
-    // The player's own files in a slot folder stay where they are: the folder is not exchanged.
-    if (!HoldsOnlyOwnFiles(target)) {
-        return ReplaceInPlace(slot, slot, write);
-    }
     const std::string saveFolder = slotPath.parent_path().string() + "/";
     const std::string name = slotPath.filename().string();
     const std::string spare = SpareOf(saveFolder, name);
     const std::string aside = saveFolder + "." + name + std::string(kAsideSuffix);
+    // The player's own files in a slot folder stay where they are: the folder is not exchanged. Nor is an
+    // empty folder that was not made with its spare: a spare beside it would mark it as the game's.
+    if (!HoldsOnlyOwnFiles(target) || (IsEmptyFolder(target) && !IsRealFolder(spare))) {
+        return ReplaceInPlace(slot, slot, write);
+    }
 
     // A new slot's spare is already there, made with it; anything of the game's in a spare is an
     // unfinished save's. A spare that is a link, a file or holds what the game did not write is not ours
@@ -535,6 +684,13 @@ std::string WriteSlotAsOne(const std::string& slot, const SlotWriter& write) {
         LogLine("Cannot remove the old files in " + old + ": " + failed.message());
     }
     return "";
+}
+
+void RemoveUnsavedSlot(const std::string& slot) {
+    const std::string folder = fs::path(slot).parent_path().string();
+    if (const std::error_code error = RemoveOwn(folder)) {
+        LogLine("Left " + folder + " where it is: " + error.message());
+    }
 }
 
 bool SaveLoadState::ScanSaveFolder() {
