@@ -79,11 +79,11 @@ int32_t LivingSoldiers(const KRUnit& unit) {
 }
 
 // A record of Tech, of an offer or of a wave.
-ConfigNode& AddRecord(ConfigNode& parent, const KRUnit& unit) {
+ConfigNode& AddRecord(ConfigNode& parent, const KRUnit& unit, int32_t size) {
     ConfigNode& node = parent.AddChild(Section(RaceToName(unit.m_race).c_str()));
     AddUnitValues(node, unit);
     AddUnitIdentity(node, unit);
-    node.AddChild(Value("Size", Int(LivingSoldiers(unit))));
+    node.AddChild(Value("Size", Int(size)));
     return node;
 }
 
@@ -106,13 +106,14 @@ std::vector<float> RecordNumbers(const KRUnit& unit) {
                            static_cast<float>(unit.Range),
                            static_cast<float>(unit.m_unitClass),
                            static_cast<float>(unit.m_race),
-                           static_cast<float>(LivingSoldiers(unit))};
+                           static_cast<float>(unit.Size)};
     row.insert(row.end(), std::begin(unit.m_upkeep), std::end(unit.m_upkeep));
     return row;
 }
 
-// A wave is copies of a few kinds: each kind is written once, and "Order" names the kind of each unit in
-// turn, so that five of the largest waves still save and load within a frame or two.
+// A wave is a few kinds of unit: each kind is written once, and "Order" names the kind of each unit in
+// turn, so that five of the largest waves still save and load within a frame or two. A queued unit never
+// fights: its size, not its squad, is its soldiers.
 void AddWaveUnits(ConfigNode& node, const Invasion& wave) {
     std::vector<const KRUnit*> kinds;
     std::vector<std::vector<float>> rows;
@@ -121,20 +122,24 @@ void AddWaveUnits(ConfigNode& node, const Invasion& wave) {
         if (unit == nullptr) {
             continue;
         }
-        std::vector<float> row = RecordNumbers(*unit);
-        size_t kind = 0;
-        while (kind < kinds.size() && (rows[kind] != row || kinds[kind]->m_typeName != unit->m_typeName)) {
-            ++kind;
-        }
+        size_t kind = std::find(kinds.begin(), kinds.end(), unit.get()) - kinds.begin();
         if (kind == kinds.size()) {
-            kinds.push_back(unit.get());
-            rows.push_back(std::move(row));
+            std::vector<float> row = RecordNumbers(*unit);
+            kind = 0;
+            while (kind < kinds.size() &&
+                   (rows[kind] != row || kinds[kind]->m_typeName != unit->m_typeName)) {
+                ++kind;
+            }
+            if (kind == kinds.size()) {
+                kinds.push_back(unit.get());
+                rows.push_back(std::move(row));
+            }
         }
         order += (order.empty() ? "" : " ") + std::to_string(kind);
     }
     ConfigNode& units = node.AddChild(Section("Units"));
     for (const KRUnit* kind : kinds) {
-        AddRecord(units, *kind);
+        AddRecord(units, *kind, kind->Size);
     }
     node.AddChild(Value("Order", order));
 }
@@ -269,13 +274,13 @@ std::string ReadWave(const ConfigNode& node, NumberReader& numbers, SavedWave& w
     wave.Race = numbers.ReadInt(node, "Race", kInvaderRaceReach);
     wave.Countdown = numbers.Read(node, "Countdown", kWaveCountdownReach);
     wave.Alerted = numbers.ReadInt(node, "Alerted", {0, 1}) == 1;
-    std::vector<std::unique_ptr<KRUnit>> kinds;
+    std::vector<std::shared_ptr<KRUnit>> kinds;
     if (const ConfigNode* units = node.FindChild("Units")) {
         if (units->m_children.size() > kMaxArmyRecords) {
             return FormatString("more than %zu units in a wave", kMaxArmyRecords);
         }
         for (const auto& record : units->m_children) {
-            std::unique_ptr<KRUnit> unit = numbers.ReadWholeRecord(*record);
+            std::shared_ptr<KRUnit> unit = numbers.ReadWholeRecord(*record);
             unit->m_playerSide = false;
             unit->m_name = unit->m_typeName;
             kinds.push_back(std::move(unit));
@@ -291,7 +296,7 @@ std::string ReadWave(const ConfigNode& node, NumberReader& numbers, SavedWave& w
         return "a wave's order names a unit it does not hold";
     }
     for (size_t kind : order) {
-        wave.Units.push_back(std::make_unique<KRUnit>(*kinds[kind]));
+        wave.Units.push_back(kinds[kind]);
     }
     return {};
 }
@@ -326,7 +331,7 @@ void WriteArmyTree(ArmyConfig& config) {
 
     ConfigNode tech = Section("Tech");
     for (const KRUnit* unit : config.m_writeTech) {
-        AddRecord(tech, *unit);
+        AddRecord(tech, *unit, LivingSoldiers(*unit));
     }
     config.m_nodes.push_back(std::move(tech));
 
@@ -363,7 +368,7 @@ void WriteArmyTree(ArmyConfig& config) {
     merchants.AddChild(Value("Countdown", Float(block.MerchantCountdown)));
     ConfigNode& offers = merchants.AddChild(Section("Offers"));
     for (const auto& [unit, timeLeft] : config.m_writeOffers) {
-        AddRecord(offers, *unit).AddChild(Value("TimeLeft", Float(timeLeft)));
+        AddRecord(offers, *unit, LivingSoldiers(*unit)).AddChild(Value("TimeLeft", Float(timeLeft)));
     }
     config.m_nodes.push_back(std::move(merchants));
 }

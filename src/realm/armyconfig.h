@@ -25,7 +25,7 @@ struct SavedWave {
     std::string Commander;
     float Countdown = 0.0f;
     bool Alerted = false;
-    std::vector<std::unique_ptr<KRUnit>> Units;
+    std::vector<std::shared_ptr<KRUnit>> Units;
 };
 
 // An offer on sale and the seconds it has left.

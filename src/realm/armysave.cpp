@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <ctime>
-#include <iterator>
 
 namespace {
 
@@ -148,8 +147,7 @@ void PlayerEditor::ApplyArmyConfig(ArmyConfig& config) {
             wave.m_commanderName = std::move(saved.Commander);
             wave.m_countdown = saved.Countdown;
             wave.m_alertPending = !saved.Alerted;
-            wave.m_units.assign(std::make_move_iterator(saved.Units.begin()),
-                                std::make_move_iterator(saved.Units.end()));
+            wave.m_units.assign(saved.Units.begin(), saved.Units.end());
         }
     }
     if (block.HasMerchants) {

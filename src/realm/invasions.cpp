@@ -96,14 +96,14 @@ void PlayerEditor::CreateInvasion(float base) {
     wave.m_countdown = spread + newest + base;
 
     const float f = m_strengthFactor;
-    std::vector<std::unique_ptr<KRUnit>> rolled;
+    std::vector<std::shared_ptr<KRUnit>> rolled;
     for (int i = 0; i < types; ++i) {
         int32_t race = commander.m_race;
         if (Draw() % 100 > 60) {
             race = RandomRaceNumber();
         }
         const InvaderType& type = InvaderTypeOf(race);
-        auto unit = std::make_unique<KRUnit>(type.m_typeName);
+        auto unit = std::make_shared<KRUnit>(type.m_typeName);
         unit->m_typeName = type.m_typeName;
         unit->Initialize();
         unit->m_name = type.m_typeName;
@@ -140,9 +140,9 @@ void PlayerEditor::CreateInvasion(float base) {
     // At least one unit, whatever it costs, and no more than a battle carries, whatever the budget.
     // The first wave that would need more comes some hundred waves into a game.
     do {
-        KRUnit& type = *rolled[static_cast<size_t>(Draw() % types)];
-        wave.m_units.push_back(std::make_unique<KRUnit>(type));
-        const float spent = type.ComputeCost() * type.m_soldierCount;
+        const std::shared_ptr<KRUnit>& type = rolled[static_cast<size_t>(Draw() % types)];
+        const float spent = type->ComputeCost() * type->m_soldierCount;
+        wave.m_units.push_back(type);
         budget -= spent;
         // A type that cost nothing would never use the budget up.
         if (!(spent > 0.0f)) {

@@ -95,8 +95,9 @@ struct EnemyCommander {
 struct Invasion {
     int32_t m_race = 1;
     std::string m_commanderName;
-    // The wave's units, owned.
-    std::list<std::unique_ptr<KRUnit>> m_units;
+    // The wave's units. A wave is a few kinds of unit, each shared by all the units of its kind and never
+    // changed while queued: the battle fights copies, each with a squad of its own.
+    std::list<std::shared_ptr<KRUnit>> m_units;
     float m_countdown = 0.0f;
     bool m_alertPending = true;
     // Its battle has begun; until then a wave whose time has run out asks for it on every frame.

@@ -21,6 +21,7 @@ namespace {
 constexpr uint32_t kSide = 32;
 constexpr int kTechUnits = 8;
 constexpr int kPurchasedUnits = 60;
+constexpr int kWaves = 5;
 constexpr int kRuns = 20;
 
 double Milliseconds(std::chrono::steady_clock::duration d) {
@@ -48,6 +49,23 @@ void MakeWorld(GameData& world, PlayerEditor& realm) {
         model.Size = 9;
         model.m_pos = {static_cast<float>(1 + i % 30), 0.0f, static_cast<float>(1 + i / 30)};
         realm.m_purchasedUnits.push_back(std::make_unique<KRUnit>(model));
+    }
+    // Five waves of the largest size: a thousand units each, of four kinds of eight soldiers.
+    const char* const kinds[] = {"Taipen Prowler", "Angel", "Demon Spawn", "Watcher Golem"};
+    for (int w = 0; w < kWaves; ++w) {
+        Invasion& wave = realm.m_invasions.emplace_back();
+        wave.m_commanderName = "General Bench";
+        wave.m_countdown = 200.0f * static_cast<float>(w + 1);
+        for (size_t i = 0; i < kMaxArmyRecords; ++i) {
+            const int kind = static_cast<int>((i * 7 + i / 3) % 4);
+            KRUnit model(kinds[kind]);
+            model.m_typeName = kinds[kind];
+            model.m_race = RaceFromName(RaceToName(kind + 4));
+            model.STR = 3.0f + static_cast<float>(kind);
+            model.Size = 8;
+            model.m_playerSide = false;
+            wave.m_units.push_back(std::make_unique<KRUnit>(model));
+        }
     }
     for (float& stock : realm.m_stock) {
         stock = 1234.5f;
@@ -95,8 +113,9 @@ int main(int argc, char** argv) {
     }
     std::sort(saves.begin(), saves.end());
     std::sort(loads.begin(), loads.end());
-    std::printf("32 x 32 map, 200 buildings, %d technologies, %d purchased units of 9 soldiers, %d runs\n",
-                kTechUnits, kPurchasedUnits, kRuns);
+    std::printf("32 x 32 map, 200 buildings, %d technologies, %d purchased units of 9 soldiers, %d waves of "
+                "%zu units of 8 soldiers, %d runs\n",
+                kTechUnits, kPurchasedUnits, kWaves, kMaxArmyRecords, kRuns);
     std::printf("save: median %.2f ms, worst %.2f ms\n", saves[kRuns / 2], saves.back());
     std::printf("load: median %.2f ms, worst %.2f ms\n", loads[kRuns / 2], loads.back());
     return 0;

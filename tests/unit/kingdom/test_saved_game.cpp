@@ -29,12 +29,15 @@ std::string Num(double value) {
     return FormatString("%f", value);
 }
 
-void AddUnit(Fields& fields, const std::string& at, const KRUnit& unit) {
+void AddUnit(Fields& fields, const std::string& at, const KRUnit& unit, bool queued = false) {
     const auto put = [&](const char* name, const std::string& value) { fields[at + "." + name] = value; };
     put("name", unit.m_name);
     put("type", unit.m_typeName);
     put("sprite", unit.m_sprite.m_xmlName);
-    put("visible", std::to_string(unit.m_sprite.m_visible));
+    if (!queued) {
+        put("visible", std::to_string(unit.m_sprite.m_visible));
+        put("soldiers", std::to_string(unit.m_soldiers.size()));
+    }
     put("race", std::to_string(unit.m_race));
     put("class", std::to_string(unit.m_unitClass));
     put("side", std::to_string(unit.m_playerSide));
@@ -62,7 +65,6 @@ void AddUnit(Fields& fields, const std::string& at, const KRUnit& unit) {
     }
     put("Range", std::to_string(unit.Range));
     put("Size", std::to_string(unit.Size));
-    put("soldiers", std::to_string(unit.m_soldiers.size()));
     for (int i = 0; i < UPKEEP_COUNT; ++i) {
         put(("upkeep" + std::to_string(i)).c_str(), Num(unit.m_upkeep[i]));
     }
@@ -75,6 +77,7 @@ void AddUnit(Fields& fields, const std::string& at, const KRUnit& unit) {
 // - the soldiers' health, places, targets and cooldowns, a unit's battle step, waypoint and targets:
 //   set anew when a battle warps the units in, and the kingdom does not read them;
 // - where a unit not on the map stands: nothing reads it until it is placed;
+// - a queued invader's squad and body: the battle fights a copy, which builds its own from the size;
 // - the recruit group size: set by the load from the last group read, as loads always did;
 // - the victories of this sitting (m_wins): read by nothing but the battle's end;
 // - the random draws and the units' sound channels: not the game's.
@@ -135,7 +138,7 @@ Fields Snapshot(const Engine& engine) {
                      std::to_string(wave.m_battleStarted) + " units " + std::to_string(wave.m_units.size());
         int u = 0;
         for (const auto& unit : wave.m_units) {
-            AddUnit(fields, at + ".unit" + std::to_string(u++), *unit);
+            AddUnit(fields, at + ".unit" + std::to_string(u++), *unit, true);
         }
     }
 

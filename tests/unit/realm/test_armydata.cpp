@@ -146,6 +146,63 @@ TEST_F(ArmyFile, OlderWholeNumberFilesAndClampedSquadsLoad) {
     EXPECT_EQ(world.m_playerUnits.size(), 1u);
 }
 
+// A wave keeps each kind of unit once and the order of its units by kind; a wave without an order holds
+// its records one unit each. An order that names no kind, or more waves than the queue holds, is damage.
+TEST_F(ArmyFile, AQueueIsReadKindByKindAndAnOrderNamingNoKindIsDamage) {
+    const auto write = [&](const std::string& waves) {
+        const std::string file = scratch.Folder() + "waves.xml";
+        savetest::WriteText(file, "<?xml version=\"1.0\" ?>\n<ArmyData type=\"ArmyDataWaves\"><Resource>"
+                                  "<Money>1</Money></Resource><Waves>" +
+                                      waves +
+                                      "</Waves><Merchants><Countdown>900</Countdown><Offers><Golem><TypeName>"
+                                      "Watcher Golem</TypeName><UnitClass>1</UnitClass><Size>3</Size>"
+                                      "<TimeLeft>31.5</TimeLeft></Golem></Offers></Merchants></ArmyData>\n");
+        return file;
+    };
+    const std::string kinds = "<Units><Taipen><TypeName>Taipen Prowler</TypeName><Size>2</Size><STR>4</STR>"
+                              "</Taipen><Angel><TypeName>Angel</TypeName><Size>5</Size></Angel></Units>";
+    const std::string wave = "<Wave><Commander>King Varn</Commander><Race>12</Race><Countdown>1e9</Countdown>"
+                             "<Alerted>1</Alerted>";
+    std::unique_ptr<ArmyConfig> army;
+    logtest::Captured([&] {
+        army = ReadArmyFile(write(wave + kinds + "<Order> 1 0\n1 </Order></Wave>" + wave + kinds + "</Wave>"),
+                            false);
+    });
+    ASSERT_TRUE(army);
+    realm->ApplyArmyConfig(*army);
+    ASSERT_EQ(realm->m_invasions.size(), 2u);
+    const Invasion& ordered = realm->m_invasions.front();
+    EXPECT_EQ(ordered.m_commanderName, "King Varn");
+    EXPECT_EQ(ordered.m_race, 8);
+    EXPECT_EQ(ordered.m_countdown, kWaveCountdownReach.high);
+    EXPECT_FALSE(ordered.m_alertPending);
+    std::vector<std::string> types;
+    for (const auto& unit : ordered.m_units) {
+        types.push_back(unit->m_typeName + " " + std::to_string(unit->m_soldiers.size()));
+        EXPECT_FALSE(unit->m_playerSide);
+        EXPECT_EQ(unit->m_name, unit->m_typeName);
+    }
+    EXPECT_EQ(types, (std::vector<std::string>{"Angel 5", "Taipen Prowler 2", "Angel 5"}));
+    EXPECT_EQ(ordered.m_units.back()->m_race, RACE_ANGEL);
+    EXPECT_EQ(realm->m_invasions.back().m_units.size(), 2u);
+    // The merchants as they were, each number within what a game reaches.
+    EXPECT_EQ(realm->m_merchantCountdown, kMerchantCountdownReach.high);
+    ASSERT_EQ(realm->m_merchantUnits.size(), 1u);
+    EXPECT_EQ(realm->m_merchantUnits.front()->m_unitClass, UNIT_CLASS_MAGICAL);
+    EXPECT_EQ(realm->m_merchantUnits.front()->m_soldiers.size(), 3u);
+    EXPECT_EQ(realm->m_merchantUnits.front()->m_name, "New Merchant Unit");
+
+    std::string six;
+    for (int i = 0; i < 6; ++i) {
+        six += wave + "</Wave>";
+    }
+    for (const std::string& damaged :
+         {wave + kinds + "<Order>0 2</Order></Wave>", wave + kinds + "<Order>0 x</Order></Wave>",
+          wave + "<Order>0</Order></Wave>", six}) {
+        logtest::Captured([&] { EXPECT_FALSE(ReadArmyFile(write(damaged), false)) << damaged; });
+    }
+}
+
 TEST_F(ArmyFile, WithoutAResourceSectionTheStocksAreZero) {
     realm->m_stock[RESOURCE_MONEY] = 77.0f;
     realm->m_clock = 9.0f;

@@ -57,7 +57,8 @@ TEST_F(Invasions, AWaveIsRolledInTheOrderOfItsDraws) {
     EXPECT_FLOAT_EQ(dear.STR, 10.0f);
     EXPECT_FLOAT_EQ(dear.VIT, 31.5f);
     EXPECT_GT(dear.AttkSpd, 0.0f); // 3 - 3.01 would have it strike every frame
-    EXPECT_EQ(dear.m_soldiers.size(), 8u);
+    // Its squad is the battle's to build, of this many soldiers.
+    EXPECT_EQ(dear.Size, 8);
     EXPECT_EQ(dear.Range, 3);
 }
 
