@@ -9,6 +9,7 @@ import os
 import shutil
 import sys
 import tempfile
+from xml.etree import ElementTree
 
 sys.path.insert(0, os.path.dirname(__file__))
 from driver import Game, run  # noqa: E402
@@ -19,6 +20,35 @@ from realgame import (COUNTDOWN, ENVELOPE, FARM, HOUSE, KINGDOM_TAB, LOAD_GAME, 
 WAR_TAB = hud(7.0, -5.0)
 TOWER = hud(-1.5, -5.0)  # the Build list's third and fourth rows
 BIOLAB = hud(-0.5, -5.0)
+
+
+def expect_same_game(first, again):
+    """Two army files of one game saved a few seconds of play apart: what the clock moves (stocks, the
+    clock, countdowns, an offer's time left) aside, the same."""
+    a, b = ElementTree.fromstring(first), ElementTree.fromstring(again)
+    for section in ("Tech", "Unit"):
+        expect(ElementTree.tostring(a.find(section)) == ElementTree.tostring(b.find(section)),
+               "the %s units came back otherwise" % section)
+    for name in ("Level", "StrengthFactor", "InvasionBudget"):
+        expect(a.find("Resource/" + name).text == b.find("Resource/" + name).text, name + " changed")
+    def waves(root):
+        return [(w.findtext("Commander"), w.findtext("Race"), w.findtext("Alerted"),
+                 ElementTree.tostring(w.find("Units")), w.findtext("Order")) for w in root.find("Waves")]
+
+    expect(len(waves(a)) == 5, "the first save holds %d waves, not a full queue" % len(waves(a)))
+    expect(waves(a) == waves(b), "the waves announced came back otherwise")
+
+    def offers(root, lasting):
+        kept = []
+        for offer in root.find("Merchants/Offers"):
+            left = offer.find("TimeLeft")
+            if float(left.text) > lasting:
+                offer.remove(left)
+                kept.append(ElementTree.tostring(offer))
+        return kept
+
+    # An offer with little time left may have gone between the two saves; none came with the load.
+    expect(set(offers(a, 10.0)) <= set(offers(b, -1.0)), "an offer on sale was lost by the load")
 
 
 def test_waves_in_the_real_game(binary):
@@ -74,6 +104,19 @@ def test_load_over_the_battle(binary):
                "the battle was not left before the game was loaded: %r" % left)
         game.settle(1.5)
         shot(game, "reload-kingdom-loaded")
+        # Saved again at once, the loaded game is the game first saved: its units whole, the same waves
+        # announced with the same strength and budget, and the offers still on sale.
+        with open(slot + "armydata.xml", encoding="utf-8") as f:
+            first = f.read()
+        open_save_screen(game)
+        click(game, SAVE_GAME)
+        game.wait_for("Game saved to " + slot, timeout=10.0)
+        with open(slot + "armydata.xml", encoding="utf-8") as f:
+            again = f.read()
+        expect_same_game(first, again)
+        tap(game, "Escape")
+        game.wait_for("Unloading MainMenuState", timeout=10.0)
+        game.settle(1.0)
 
         editors = game.count("Initializing MainMenuState")
         click(game, UNIT_TAB)

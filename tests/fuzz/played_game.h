@@ -14,12 +14,14 @@
 #include "realm/playereditor.h"
 #include "scene/boxactions.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
 #include <list>
 #include <memory>
+#include <string>
 
 namespace played {
 
@@ -182,6 +184,53 @@ inline Outcome Play(const Kingdom& kingdom, ArmyConfig& army, const Hooks& hooks
     engine.m_playerEditor = nullptr;
     world.m_playerEditor.reset();
     return outcome;
+}
+
+// The realm of a saved army file, loaded into a fresh realm on the kingdom and saved again to `again`;
+// false when the file does not read back or the second save fails.
+inline bool LoadAndSaveAgain(const Kingdom& kingdom, const std::string& saved, const std::string& again) {
+    std::unique_ptr<ArmyConfig> army = ReadArmyFile(saved, false);
+    if (!army) {
+        return false;
+    }
+    Engine engine;
+    GameData& world = *engine.m_gameData;
+    world.m_playerEditor = std::make_unique<PlayerEditor>(&engine, &world, [] { return 0; });
+    engine.m_playerEditor = world.m_playerEditor.get();
+    ApplyMapConfig(world.m_tileMap, *kingdom.map);
+    ApplyBuildingConfig(world.m_tileMap, *kingdom.buildings);
+    world.FindCapitalTile();
+    engine.m_playerEditor->ApplyArmyConfig(*army);
+    const bool written = engine.m_playerEditor->SaveArmyData("ArmyData", again);
+    world.m_playerUnits.clear();
+    engine.m_playerEditor = nullptr;
+    world.m_playerEditor.reset();
+    return written;
+}
+
+// The first line in which two army files differ, the save's stamps aside (the root's type, the date and
+// the time); empty when they are the same save.
+inline std::string FirstDifference(const std::string& first, const std::string& second) {
+    const auto stamp = [](const std::string& line) {
+        const size_t text = line.find_first_not_of(' ');
+        return text != std::string::npos &&
+               (line.compare(text, 15, "<ArmyData type=") == 0 ||
+                line.compare(text, 11, "<DateStamp>") == 0 || line.compare(text, 11, "<TimeStamp>") == 0);
+    };
+    size_t a = 0;
+    size_t b = 0;
+    for (int number = 1; a < first.size() || b < second.size(); ++number) {
+        const size_t aEnd = std::min(first.find('\n', a), first.size());
+        const size_t bEnd = std::min(second.find('\n', b), second.size());
+        const std::string lineA = first.substr(a, aEnd - a);
+        const std::string lineB = second.substr(b, bEnd - b);
+        if (lineA != lineB && !(stamp(lineA) && stamp(lineB))) {
+            return "line " + std::to_string(number) + ": " + lineA + " | " + lineB;
+        }
+        a = aEnd + 1;
+        b = bEnd + 1;
+    }
+    return {};
 }
 
 } // namespace played

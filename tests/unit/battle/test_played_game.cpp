@@ -57,8 +57,20 @@ TEST(PlayedGame, TheFirstWaveWarpsInAndBothSidesTradeHitsAndKillsBeforeTheVictor
     FightTally tally;
     played::Hooks hooks;
     hooks.afterBattleStep = [&](const GameData& world) { tally.Look(world); };
+    // What was played saves, loads into a fresh realm and saves again as the same save.
+    savetest::Scratch scratch;
+    const std::string first = scratch.Folder() + "played.xml";
+    const std::string again = scratch.Folder() + "again.xml";
+    bool saved = false;
+    hooks.afterPlay = [&](Engine& engine) { saved = engine.m_playerEditor->SaveArmyData("ArmyData", first); };
     played::Outcome outcome;
-    logtest::Captured([&] { outcome = played::Play(*kingdom, *army, hooks); });
+    bool loaded = false;
+    logtest::Captured([&] {
+        outcome = played::Play(*kingdom, *army, hooks);
+        loaded = played::LoadAndSaveAgain(*kingdom, first, again);
+    });
+    ASSERT_TRUE(saved && loaded);
+    EXPECT_EQ(played::FirstDifference(savetest::ReadText(first), savetest::ReadText(again)), "");
 
     EXPECT_GT(tally.invaderHits, 0);
     EXPECT_GT(tally.guardHits, 0);
