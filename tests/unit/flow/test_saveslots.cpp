@@ -120,6 +120,36 @@ class Slots : public testing::Test {
         }
     }
 
+    struct Crash {};
+    // Saves the selected slot with its file step numbered `step` refused, or with crash the save stopped
+    // there as by a crash; every step named `refused` fails with `refusal`. reached tells whether the
+    // save came that far. What the save logged; nothing after a crash.
+    static Lines SaveBrokenAt(int step, bool crash, bool& reached, const char* refused = nullptr,
+                              int refusal = 0) {
+        int seen = 0;
+        reached = false;
+        SetFileStepHook([&](const char* name, const std::string&) {
+            if (refused != nullptr && std::string(name) == refused) {
+                return refusal;
+            }
+            if (seen++ != step) {
+                return 0;
+            }
+            reached = true;
+            if (crash) {
+                throw Crash{};
+            }
+            return EIO;
+        });
+        Lines lines;
+        try {
+            lines = Captured(SaveGameToSlot);
+        } catch (const Crash&) {
+        }
+        SetFileStepHook(nullptr);
+        return lines;
+    }
+
     Scratch scratch;
     EnvVar docs{"XDG_DOCUMENTS_DIR", scratch.Folder().c_str()};
     KRState* savedTarget = nullptr;
@@ -388,7 +418,6 @@ TEST_F(Slots, TheArrowsStopAtNewDataAndAtTheFirstSlot) {
 // renames where the file system refuses that. The slot holds its old files byte for byte or all three
 // new ones, is listed alone and loads, and the next save goes through and leaves nothing behind.
 TEST_F(Slots, ASaveThatFailsOrStopsAtAnyStepLeavesTheSlotWhole) {
-    struct Crash {};
     const std::string slot = SaveFolder() + "Data0/";
     const auto slotFiles = [&] {
         std::vector<std::string> texts;
@@ -418,27 +447,8 @@ TEST_F(Slots, ASaveThatFailsOrStopsAtAnyStepLeavesTheSlotWhole) {
                     realm().m_stock[RESOURCE_MONEY] = 200.0f;
                     screen().m_selectedSlot = 0;
 
-                    int seen = 0;
-                    reached = false;
-                    SetFileStepHook([&](const char* name, const std::string&) {
-                        if (!exchange && std::string(name) == "exchange") {
-                            return EINVAL;
-                        }
-                        if (seen++ != step) {
-                            return 0;
-                        }
-                        reached = true;
-                        if (crash) {
-                            throw Crash{};
-                        }
-                        return EIO;
-                    });
-                    Lines lines;
-                    try {
-                        lines = Captured(SaveGameToSlot);
-                    } catch (const Crash&) {
-                    }
-                    SetFileStepHook(nullptr);
+                    const Lines lines =
+                        SaveBrokenAt(step, crash, reached, exchange ? nullptr : "exchange", EINVAL);
 
                     Captured([] { screen().ScanSaveFolder(); });
                     const std::vector<std::string> now = slotFiles();
@@ -589,7 +599,6 @@ TEST_F(Slots, ASlotThatIsALinkIsSavedWhereItLeadsAndNothingElseThereIsTouched) {
 // a failure the slot holds its old files byte for byte, after a crash and the next scan its old files
 // or all three new ones, either a whole game; the player's files in and beside it stay as they were.
 TEST_F(Slots, ASlotSavedInPlaceHoldsAllItsOldFilesOrAllNewOnesAfterAnyStep) {
-    struct Crash {};
     const std::string slot = SaveFolder() + "Data0/";
     const std::string linked = scratch.Folder() + "Linked/";
     for (const bool link : {false, true}) {
@@ -634,27 +643,8 @@ TEST_F(Slots, ASlotSavedInPlaceHoldsAllItsOldFilesOrAllNewOnesAfterAnyStep) {
                     Captured([] { screen().ScanSaveFolder(); });
                     screen().m_selectedSlot = 0;
 
-                    int seen = 0;
-                    reached = false;
-                    SetFileStepHook([&](const char* name, const std::string&) {
-                        if (!hardLinks && std::string(name) == "link") {
-                            return EPERM;
-                        }
-                        if (seen++ != step) {
-                            return 0;
-                        }
-                        reached = true;
-                        if (crash) {
-                            throw Crash{};
-                        }
-                        return EIO;
-                    });
-                    Lines lines;
-                    try {
-                        lines = Captured(SaveGameToSlot);
-                    } catch (const Crash&) {
-                    }
-                    SetFileStepHook(nullptr);
+                    const Lines lines =
+                        SaveBrokenAt(step, crash, reached, hardLinks ? nullptr : "link", EPERM);
                     if (!crash && !Has(lines, "Game saved to " + slot)) {
                         EXPECT_EQ(slotFiles(), old);
                         EXPECT_EQ(sortedEntries(), mine);
