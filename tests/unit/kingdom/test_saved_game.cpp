@@ -43,23 +43,14 @@ void AddUnit(Fields& fields, const std::string& at, const KRUnit& unit, bool que
     put("side", std::to_string(unit.m_playerSide));
     put("stance", std::to_string(unit.m_stance));
     put("aura", unit.m_auraName);
-    const std::pair<const char*, float> stats[] = {{"HP", unit.HP},
-                                                   {"STR", unit.STR},
-                                                   {"VIT", unit.VIT},
-                                                   {"DEF", unit.DEF},
-                                                   {"MoveSpd", unit.MoveSpd},
-                                                   {"Accuracy", unit.Accuracy},
-                                                   {"AttkSpd", unit.AttkSpd},
-                                                   {"Force", unit.Force},
-                                                   {"Evade", unit.Evade},
-                                                   {"Energy", unit.Energy},
-                                                   {"Slots", unit.Slots},
-                                                   {"Cost", unit.Cost},
-                                                   {"battleHP", unit.m_battleHP},
-                                                   {"damage", unit.m_damage},
-                                                   {"radius", unit.m_radius},
-                                                   {"capitalCooldown", unit.m_cooldown},
-                                                   {"soldierCount", unit.m_soldierCount}};
+    // clang-format off
+    const std::pair<const char*, float> stats[] = {
+        {"HP", unit.HP}, {"STR", unit.STR}, {"VIT", unit.VIT}, {"DEF", unit.DEF}, {"MoveSpd", unit.MoveSpd},
+        {"Accuracy", unit.Accuracy}, {"AttkSpd", unit.AttkSpd}, {"Force", unit.Force}, {"Evade", unit.Evade},
+        {"Energy", unit.Energy}, {"Slots", unit.Slots}, {"Cost", unit.Cost}, {"battleHP", unit.m_battleHP},
+        {"damage", unit.m_damage}, {"radius", unit.m_radius}, {"capitalCooldown", unit.m_cooldown},
+        {"soldierCount", unit.m_soldierCount}};
+    // clang-format on
     for (const auto& [name, value] : stats) {
         put(name, Num(value));
     }
