@@ -17,8 +17,15 @@ const char* const kUpkeepNames[UPKEEP_COUNT] = {"UpKeepFire", "UpKeepEarth", "Up
                                                 "UpKeepIce",  "UpKeepMetal", "UpKeepPsychic", "UpKeepMoney",
                                                 "UpKeepPop",  "UpKeepDark"};
 
+// Six decimals, as the file always had them, unless those would not give the value back: then as many
+// digits as a float needs, so that a game saved, loaded and saved again writes the same file.
 std::string Float(float value) {
-    return FormatString("%f", static_cast<double>(value));
+    std::string text = FormatString("%f", static_cast<double>(value));
+    float back = 0.0f;
+    if (!FileFloat(text, back) || back != value) {
+        text = FormatString("%.9g", static_cast<double>(value));
+    }
+    return text;
 }
 
 std::string Double(double value) {

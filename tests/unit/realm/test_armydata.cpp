@@ -59,6 +59,8 @@ TEST_F(ArmyFile, ARealmWrittenAndReadBackIsTheSame) {
     realm->m_masteryMod[MASTERY_FATALITY] = 21.33f;
     realm->m_masteryNextMod[MASTERY_FATALITY] = 22.5f;
     realm->m_baseUnits.push_back(MakeUnit(RACE_GOLEM, 7.5f, 1));
+    // Past six decimals: written with the digits that give it back.
+    realm->m_baseUnits.back()->AttkSpd = 2.4710002f;
     realm->m_baseUnits.push_back(MakeUnit(RACE_UNKNOWN, 2.0f, 1));
     realm->m_purchasedUnits.push_back(MakeUnit(RACE_ANGEL, 3.0f, 4));
     // On the map at its home cell, saved where a battle has taken it.
@@ -106,6 +108,7 @@ TEST_F(ArmyFile, ARealmWrittenAndReadBackIsTheSame) {
     EXPECT_EQ(loaded.m_baseUnits.front()->m_race, RACE_GOLEM);
     EXPECT_EQ(loaded.m_baseUnits.front()->HP, 7.5f);
     EXPECT_EQ(loaded.m_baseUnits.front()->MoveSpd, 0.5f);
+    EXPECT_EQ(loaded.m_baseUnits.front()->AttkSpd, 2.4710002f);
     EXPECT_EQ(loaded.m_baseUnits.front()->m_upkeep[UPKEEP_ICE], 0.05f);
     EXPECT_EQ(loaded.m_baseUnits.back()->m_race, RACE_UNKNOWN);
     ASSERT_EQ(loaded.m_purchasedUnits.size(), 2u);
