@@ -168,7 +168,7 @@ class NumberReader {
         if (!FileFloat(node.GetChildValue(name), value) && m_bad.empty()) {
             m_bad = name;
         }
-        return reach.Clamp(value);
+        return Within(value, reach);
     }
     // atoi's whole number; "nan" and "inf" are refused as they are for the floats.
     int32_t ReadInt(const ConfigNode& node, const char* name, FileReach<int32_t> reach) {
@@ -176,7 +176,7 @@ class NumberReader {
         if (!std::isfinite(std::strtod(text.c_str(), nullptr)) && m_bad.empty()) {
             m_bad = name;
         }
-        return reach.Clamp(FileInt(text));
+        return Within(FileInt(text), reach);
     }
     // The clock alone keeps a double's precision; a float range would cut a long campaign short.
     double ReadClock(const ConfigNode& node, const char* name) {
@@ -187,7 +187,7 @@ class NumberReader {
             }
             return 0.0;
         }
-        return kGameTimeReach.Clamp(value);
+        return Within(value, kGameTimeReach);
     }
     void ReadMasteries(const ConfigNode& node, float (&values)[MASTERY_COUNT], FileReach<float> reach) {
         for (int i = 0; i < MASTERY_COUNT; ++i) {
@@ -241,9 +241,17 @@ class NumberReader {
         return std::make_unique<KRUnit>(working);
     }
     const std::string& Bad() const { return m_bad; }
+    size_t Clamped() const { return m_clamped; }
 
   private:
+    template <class T> T Within(T value, FileReach<T> reach) {
+        const T within = reach.Clamp(value);
+        m_clamped += within != value ? 1 : 0;
+        return within;
+    }
+
     std::string m_bad;
+    size_t m_clamped = 0;
 };
 
 std::string Stamp(const std::string& text) {
@@ -497,6 +505,7 @@ std::unique_ptr<KRConfig> ArmyConfig::CreateTyped() const {
     if (!numbers.Bad().empty()) {
         typed->m_damage = "the number of " + numbers.Bad() + " is not finite";
     }
+    typed->m_clampedNumbers = numbers.Clamped();
     return typed;
 }
 
@@ -510,6 +519,10 @@ std::unique_ptr<ArmyConfig> ReadArmyFile(const std::string& file, bool useCache)
     if (!army || !army->m_damage.empty()) {
         LogLine("Fail to load ArmyData from " + file + (army ? ": " + army->m_damage : std::string()));
         return nullptr;
+    }
+    if (army->m_clampedNumbers > 0) {
+        LogLine(FormatString("%zu numbers of ", army->m_clampedNumbers) + file +
+                " lay past what a game reaches and were brought within it");
     }
     return army;
 }

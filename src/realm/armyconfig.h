@@ -87,6 +87,8 @@ class ArmyConfig : public KRConfig {
     std::vector<std::pair<const KRUnit*, float>> m_writeOffers;
     // Why the read tree is not a realm; empty when it is.
     std::string m_damage;
+    // The numbers read that lay past what a game reaches and were brought within it.
+    size_t m_clampedNumbers = 0;
 };
 
 // The element tree of a filled configuration, ready for WriteConfig.

@@ -53,9 +53,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         saved = engine.m_playerEditor->SaveArmyData("ArmyData", first);
     };
     played::Play(kingdom, *army, hooks);
-    if (!saved || !played::LoadAndSaveAgain(kingdom, first, again)) {
+    size_t clamped = 0;
+    if (!saved || !played::LoadAndSaveAgain(kingdom, first, again, clamped)) {
         std::fprintf(stderr, "the played realm did not save and load back\n");
         std::abort();
+    }
+    // An input at the bounds of a file, played on, goes past them; the load brings it back.
+    if (clamped > 0) {
+        return 0;
     }
     if (const std::string difference = played::FirstDifference(ReadWhole(first), ReadWhole(again));
         !difference.empty()) {

@@ -187,12 +187,16 @@ inline Outcome Play(const Kingdom& kingdom, ArmyConfig& army, const Hooks& hooks
 }
 
 // The realm of a saved army file, loaded into a fresh realm on the kingdom and saved again to `again`;
-// false when the file does not read back or the second save fails.
-inline bool LoadAndSaveAgain(const Kingdom& kingdom, const std::string& saved, const std::string& again) {
+// false when the file does not read back or the second save fails. clamped counts the numbers of the
+// saved realm that had grown past what a file may hold (a file at its bounds, played on) and were
+// brought back within reach: the second save then differs there.
+inline bool LoadAndSaveAgain(const Kingdom& kingdom, const std::string& saved, const std::string& again,
+                             size_t& clamped) {
     std::unique_ptr<ArmyConfig> army = ReadArmyFile(saved, false);
     if (!army) {
         return false;
     }
+    clamped = army->m_clampedNumbers;
     Engine engine;
     GameData& world = *engine.m_gameData;
     world.m_playerEditor = std::make_unique<PlayerEditor>(&engine, &world, [] { return 0; });

@@ -65,11 +65,13 @@ TEST(PlayedGame, TheFirstWaveWarpsInAndBothSidesTradeHitsAndKillsBeforeTheVictor
     hooks.afterPlay = [&](Engine& engine) { saved = engine.m_playerEditor->SaveArmyData("ArmyData", first); };
     played::Outcome outcome;
     bool loaded = false;
+    size_t clamped = 0;
     logtest::Captured([&] {
         outcome = played::Play(*kingdom, *army, hooks);
-        loaded = played::LoadAndSaveAgain(*kingdom, first, again);
+        loaded = played::LoadAndSaveAgain(*kingdom, first, again, clamped);
     });
     ASSERT_TRUE(saved && loaded);
+    EXPECT_EQ(clamped, 0u);
     EXPECT_EQ(played::FirstDifference(savetest::ReadText(first), savetest::ReadText(again)), "");
 
     EXPECT_GT(tally.invaderHits, 0);

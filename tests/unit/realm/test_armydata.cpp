@@ -226,14 +226,19 @@ TEST_F(ArmyFile, NumbersNoGameReachesAreClampedToWhatOneCan) {
         return logtest::Captured([&] { EXPECT_TRUE(realm->ApplyArmyData(file)); });
     };
     const std::string huge = "<Fatality>1e30</Fatality><SharpenedAttacks>1e30</SharpenedAttacks>";
-    load("Huge",
-         "<Fire>1e30</Fire><GameTime>1e20</GameTime><Land>1e38</Land><Level>99999999999</Level>"
-         "<StrengthFactor>1e30</StrengthFactor><InvasionBudget>1e30</InvasionBudget>",
-         "<Mastery><Current><Points>99999999999</Points>" + huge + "</Current><Mod>" + huge +
-             "</Mod><NextMod>" + huge +
-             "</NextMod></Mastery><Tech><Golem><STR>1e30</STR><Range>99999999999</Range></Golem></Tech>"
-             "<Unit><Golem><Size>3</Size><MapX>1e30</MapX><MapZ>1e30</MapZ><Range>-99999999999</Range>"
-             "</Golem></Unit>");
+    const auto hugeLines =
+        load("Huge",
+             "<Fire>1e30</Fire><GameTime>1e20</GameTime><Land>1e38</Land><Level>99999999999</Level>"
+             "<StrengthFactor>1e30</StrengthFactor><InvasionBudget>1e30</InvasionBudget>",
+             "<Mastery><Current><Points>99999999999</Points>" + huge + "</Current><Mod>" + huge +
+                 "</Mod><NextMod>" + huge +
+                 "</NextMod></Mastery><Tech><Golem><STR>1e30</STR><Range>99999999999</Range></Golem></Tech>"
+                 "<Unit><Golem><Size>3</Size><MapX>1e30</MapX><MapZ>1e30</MapZ><Range>-99999999999</Range>"
+                 "</Golem></Unit>");
+    // Each number brought within reach is counted, and said.
+    EXPECT_TRUE(std::count(hugeLines.begin(), hugeLines.end(),
+                           "18 numbers of " + scratch.Folder() +
+                               "Huge.xml lay past what a game reaches and were brought within it") == 1);
     EXPECT_EQ(realm->m_stock[RESOURCE_MONEY], 40.0f);
     EXPECT_EQ(realm->m_stock[RESOURCE_FIRE], kStockReach.high);
     EXPECT_EQ(realm->m_clock, kGameTimeReach.high);
