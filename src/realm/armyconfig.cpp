@@ -232,13 +232,16 @@ class NumberReader {
             unit.m_soldierCount = static_cast<float>(unit.Size);
         }
     }
-    // A record of Tech, an offer or a wave: its squad built anew from its size and battle HP.
+    // A record of Tech, an offer or a wave: its squad built anew from its size and battle HP, its cost
+    // as stored, as older Tech records keep theirs.
     std::unique_ptr<KRUnit> ReadWholeRecord(const ConfigNode& node) {
         KRUnit working(node.m_name);
         working.m_typeName = node.m_name;
         ReadRecord(node, working);
         working.m_race = RaceFromName(node.m_name);
-        return std::make_unique<KRUnit>(working);
+        auto whole = std::make_unique<KRUnit>(working);
+        whole->Cost = working.Cost;
+        return whole;
     }
     const std::string& Bad() const { return m_bad; }
     size_t Clamped() const { return m_clamped; }

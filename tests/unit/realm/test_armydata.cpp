@@ -109,6 +109,8 @@ TEST_F(ArmyFile, ARealmWrittenAndReadBackIsTheSame) {
     EXPECT_EQ(loaded.m_baseUnits.front()->HP, 7.5f);
     EXPECT_EQ(loaded.m_baseUnits.front()->MoveSpd, 0.5f);
     EXPECT_EQ(loaded.m_baseUnits.front()->AttkSpd, 2.4710002f);
+    // The cost as it stood, not the cost rule's: a save of the loaded realm writes it again.
+    EXPECT_EQ(loaded.m_baseUnits.front()->Cost, realm->m_baseUnits.front()->Cost);
     EXPECT_EQ(loaded.m_baseUnits.front()->m_upkeep[UPKEEP_ICE], 0.05f);
     EXPECT_EQ(loaded.m_baseUnits.back()->m_race, RACE_UNKNOWN);
     ASSERT_EQ(loaded.m_purchasedUnits.size(), 2u);
