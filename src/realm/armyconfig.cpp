@@ -483,7 +483,6 @@ std::unique_ptr<KRConfig> ArmyConfig::CreateTyped() const {
             typed->m_damage = FormatString("more than %zu waves", kFullInvasionQueue);
             return typed;
         }
-        block.HasWaves = true;
         for (const auto& node : waves->m_children) {
             if (std::string damage = ReadWave(*node, numbers, block.Waves.emplace_back()); !damage.empty()) {
                 typed->m_damage = damage;

@@ -58,7 +58,6 @@ struct ArmyDataBlock {
     std::vector<bool> UnitDamageKept;
     // Files from before the queue and the merchants were kept have neither: the queue then fills anew
     // and the first merchant comes at once, as they always did.
-    bool HasWaves = false;
     std::vector<SavedWave> Waves;
     bool HasMerchants = false;
     float MerchantCountdown = 0.0f;

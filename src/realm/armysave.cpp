@@ -140,15 +140,13 @@ void PlayerEditor::ApplyArmyConfig(ArmyConfig& config) {
     }
     // The queue as it was announced: no wave is made for the load, and the strength and budget are the
     // file's.
-    if (block.HasWaves) {
-        for (SavedWave& saved : block.Waves) {
-            Invasion& wave = m_invasions.emplace_back();
-            wave.m_race = saved.Race;
-            wave.m_commanderName = std::move(saved.Commander);
-            wave.m_countdown = saved.Countdown;
-            wave.m_alertPending = !saved.Alerted;
-            wave.m_units.assign(saved.Units.begin(), saved.Units.end());
-        }
+    for (SavedWave& saved : block.Waves) {
+        Invasion& wave = m_invasions.emplace_back();
+        wave.m_race = saved.Race;
+        wave.m_commanderName = std::move(saved.Commander);
+        wave.m_countdown = saved.Countdown;
+        wave.m_alertPending = !saved.Alerted;
+        wave.m_units.assign(saved.Units.begin(), saved.Units.end());
     }
     if (block.HasMerchants) {
         m_merchantCountdown = block.MerchantCountdown;

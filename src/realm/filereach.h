@@ -63,8 +63,8 @@ inline constexpr FileReach<float> kUnitPositionReach{0.0f, static_cast<float>(kM
 inline constexpr FileReach<int32_t> kUnitClassReach{0, 2};
 // A wave's race is an invader race number.
 inline constexpr FileReach<int32_t> kInvaderRaceReach{1, 8};
-// The queue's five waves arrive within some 260 s of one another, and a wave past due is fought at once.
-// Cast to whole seconds for the countdown shown.
+// Each wave arrives at most some 260 s after the one before it, five queued, and a wave past due is
+// fought at once; an hour either way is past any of that. Cast to whole seconds for the countdown shown.
 inline constexpr FileReach<float> kWaveCountdownReach{-3600.0f, 3600.0f};
 // Set to 180 s at most, and a merchant comes once it is down to 0.1.
 inline constexpr FileReach<float> kMerchantCountdownReach{0.0f, 180.0f};
