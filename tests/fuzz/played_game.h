@@ -2,7 +2,8 @@
 // the null platform for a bounded stretch of game time. The economy and the waves for three minutes,
 // the unit editor's raises of the first units' statistics, the first wave's battle until its invaders
 // have warped in and fought, then its victory and reward, then masteries bought and the info pages
-// composed. The play fuzz target runs it on every input; a unit test holds it to a real fight.
+// composed. The play fuzz target runs it on every input; a unit test holds it to a real fight. Its realm,
+// fight and editor's raises serve the saved-game test too.
 #pragma once
 
 #include "battle/uniteditorstate.h"
@@ -22,6 +23,7 @@
 #include <list>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace played {
 
@@ -74,16 +76,75 @@ struct Outcome {
     float landAfter = 0.0f;
 };
 
-inline void RaiseAndConfirm(Engine& engine, PlayerEditor& realm, KRUnit& unit) {
+// The same numbers on every run from `seed`, drawn as the C standard's sample rand() draws them.
+inline PlayerEditor::RandomDraw SeededDraw(uint32_t& seed) {
+    return [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<int>((seed >> 16) & 0x7FFF);
+    };
+}
+
+// A realm in the engine's world; EndRealm takes it down.
+inline PlayerEditor& StartRealm(Engine& engine, PlayerEditor::RandomDraw draw) {
+    GameData& world = *engine.m_gameData;
+    world.m_playerEditor = std::make_unique<PlayerEditor>(&engine, &world, std::move(draw));
+    engine.m_playerEditor = world.m_playerEditor.get();
+    return *engine.m_playerEditor;
+}
+
+// The world's lists borrow from the realm: they go first, as the game's own teardown does.
+inline void EndRealm(Engine& engine) {
+    GameData& world = *engine.m_gameData;
+    world.m_projectiles.clear();
+    world.m_scatterEffects.clear();
+    world.m_enemyUnits.clear();
+    world.m_playerUnits.clear();
+    engine.m_playerEditor = nullptr;
+    world.m_playerEditor.reset();
+}
+
+// Battle frames of the fixed step: `steps`, or fewer when `fighting`, asked before each, says it is over;
+// `look` sees the world after each. The frames fought.
+inline int FightSteps(Engine& engine, WarringState& battle, int steps,
+                      const std::function<bool()>& fighting = {},
+                      const std::function<void(const GameData&)>& look = {}) {
+    engine.m_timer.gameDelta = kBattleStep;
+    engine.m_timer.rawDelta = kBattleStep;
+    int fought = 0;
+    for (; fought < steps && (!fighting || fighting()); ++fought) {
+        battle.Update(engine);
+        if (look) {
+            look(*engine.m_gameData);
+        }
+    }
+    return fought;
+}
+
+// Whatever stands of the wave falls, so that the victory and its reward are played too.
+inline void FellTheWave(GameData& world) {
+    for (auto& unit : world.m_enemyUnits) {
+        for (KRMiniUnit& soldier : unit->m_soldiers) {
+            soldier.HP = 0.0f;
+            soldier.m_dead = true;
+        }
+    }
+}
+
+// The unit through the editor: every statistic raised `raises` points, one STR point taken back unless
+// `takeBackStr` is false, and the whole confirmed.
+inline void RaiseAndConfirm(Engine& engine, PlayerEditor& realm, KRUnit& unit, int raises = kRaises,
+                            bool takeBackStr = true) {
     realm.m_selectedUnit = &unit;
     UnitEditorState editor;
     editor.m_preview = unit;
     for (StatIndex stat = 0; stat < kStatCount; ++stat) {
-        for (int i = 0; i < kRaises; ++i) {
+        for (int i = 0; i < raises; ++i) {
             editor.AddPoint(stat);
         }
     }
-    editor.RemovePoint(STAT_STR);
+    if (takeBackStr) {
+        editor.RemovePoint(STAT_STR);
+    }
     editor.Confirm(engine);
     realm.m_selectedUnit = nullptr;
 }
@@ -101,27 +162,15 @@ inline void EditFirstUnits(Engine& engine, PlayerEditor& realm, std::list<std::u
 inline void FightFirstWave(Engine& engine, GameData& world, const Hooks& hooks, Outcome& outcome) {
     WarringState battle;
     battle.Initialize(engine);
-    engine.m_timer.gameDelta = kBattleStep;
-    engine.m_timer.rawDelta = kBattleStep;
-    for (; outcome.fightSteps < kBattleSteps && world.m_battleResult == BATTLE_RUNNING &&
-           world.m_projectiles.size() < kMostMissiles;
-         ++outcome.fightSteps) {
-        battle.Update(engine);
-        if (hooks.afterBattleStep) {
-            hooks.afterBattleStep(world);
-        }
-    }
+    outcome.fightSteps = FightSteps(
+        engine, battle, kBattleSteps,
+        [&world] {
+            return world.m_battleResult == BATTLE_RUNNING && world.m_projectiles.size() < kMostMissiles;
+        },
+        hooks.afterBattleStep);
     outcome.fightResult = world.m_battleResult;
-    // Whatever stands of the wave falls, so that the victory and its reward are played too.
-    for (auto& unit : world.m_enemyUnits) {
-        for (KRMiniUnit& soldier : unit->m_soldiers) {
-            soldier.HP = 0.0f;
-            soldier.m_dead = true;
-        }
-    }
-    for (int i = 0; i < kVictorySteps; ++i) {
-        battle.Update(engine);
-    }
+    FellTheWave(world);
+    FightSteps(engine, battle, kVictorySteps);
     battle.Cleanup(engine);
 }
 
@@ -148,12 +197,7 @@ inline Outcome Play(const Kingdom& kingdom, ArmyConfig& army, const Hooks& hooks
     // Each input draws the same numbers, the battle's own draws included, so that a finding replays.
     std::srand(1);
     uint32_t seed = 1;
-    world.m_playerEditor = std::make_unique<PlayerEditor>(&engine, &world, [&seed] {
-        seed = seed * 1103515245u + 12345u;
-        return static_cast<int>((seed >> 16) & 0x7FFF);
-    });
-    engine.m_playerEditor = world.m_playerEditor.get();
-    PlayerEditor& realm = *engine.m_playerEditor;
+    PlayerEditor& realm = StartRealm(engine, SeededDraw(seed));
 
     ApplyMapConfig(world.m_tileMap, *kingdom.map);
     ApplyBuildingConfig(world.m_tileMap, *kingdom.buildings);
@@ -175,14 +219,7 @@ inline Outcome Play(const Kingdom& kingdom, ArmyConfig& army, const Hooks& hooks
     if (hooks.afterPlay) {
         hooks.afterPlay(engine);
     }
-
-    // The world's lists borrow from the realm: they go first, as the game's own teardown does.
-    world.m_projectiles.clear();
-    world.m_scatterEffects.clear();
-    world.m_enemyUnits.clear();
-    world.m_playerUnits.clear();
-    engine.m_playerEditor = nullptr;
-    world.m_playerEditor.reset();
+    EndRealm(engine);
     return outcome;
 }
 
@@ -199,16 +236,13 @@ inline bool LoadAndSaveAgain(const Kingdom& kingdom, const std::string& saved, c
     clamped = army->m_clampedNumbers;
     Engine engine;
     GameData& world = *engine.m_gameData;
-    world.m_playerEditor = std::make_unique<PlayerEditor>(&engine, &world, [] { return 0; });
-    engine.m_playerEditor = world.m_playerEditor.get();
+    PlayerEditor& realm = StartRealm(engine, [] { return 0; });
     ApplyMapConfig(world.m_tileMap, *kingdom.map);
     ApplyBuildingConfig(world.m_tileMap, *kingdom.buildings);
     world.FindCapitalTile();
-    engine.m_playerEditor->ApplyArmyConfig(*army);
-    const bool written = engine.m_playerEditor->SaveArmyData("ArmyData", again);
-    world.m_playerUnits.clear();
-    engine.m_playerEditor = nullptr;
-    world.m_playerEditor.reset();
+    realm.ApplyArmyConfig(*army);
+    const bool written = realm.SaveArmyData("ArmyData", again);
+    EndRealm(engine);
     return written;
 }
 

@@ -1,9 +1,9 @@
 // A game played headless, saved, and loaded into a fresh game gives back the same game, field by field;
 // and a battle saved while it is fought is fought again from its start.
-#include "battle/uniteditorstate.h"
 #include "battle/warringstate.h"
 #include "engine/krassetpaths.h"
 #include "engine/krlog.h"
+#include "fuzz/played_game.h"
 #include "kingdom/kingdomeditorstate.h"
 #include "kingdom/kingdomhud.h"
 #include "kingdom/mapfiles.h"
@@ -184,18 +184,13 @@ class SavedGame : public KingdomEngineTest {
         StartRealm();
     }
     void TearDown() override {
-        world().m_playerUnits.clear();
-        world().m_enemyUnits.clear();
+        played::EndRealm(*engine);
         KingdomEngineTest::TearDown();
     }
 
     // A realm on the HUD, with the same draws every run.
     void StartRealm() {
-        world().m_playerEditor = std::make_unique<PlayerEditor>(engine.get(), &world(), [this] {
-            seed = seed * 1103515245u + 12345u;
-            return static_cast<int>((seed >> 16) & 0x7FFF);
-        });
-        engine->m_playerEditor = world().m_playerEditor.get();
+        played::StartRealm(*engine, played::SeededDraw(seed));
         kingdomtest::Log log;
         BuildKingdomHud(*engine);
     }
@@ -238,13 +233,6 @@ class SavedGame : public KingdomEngineTest {
         world().FindCapitalTile();
         realm().ApplyArmyConfig(*army);
     }
-    void Fight(WarringState& battle, int steps) {
-        engine->m_timer.gameDelta = 1.0 / 30.0;
-        engine->m_timer.rawDelta = 1.0 / 30.0;
-        for (int i = 0; i < steps; ++i) {
-            battle.Update(*engine);
-        }
-    }
     // Runs the realm until the oldest wave is due.
     void WaitForWave() {
         kingdomtest::Log log;
@@ -280,16 +268,11 @@ TEST_F(SavedGame, APlayedGameSavedAndLoadedIntoAFreshGameIsTheSameGame) {
     KRUnit* recruit = Recruit();
     ASSERT_EQ(realm().m_purchasedUnits.size(), 3u);
 
-    // The unit editor's raises, confirmed, on the new technology and on the Guardian.
+    // The unit editor's raises, a point on every statistic and none taken back, confirmed, on the new
+    // technology and on the Guardian.
     for (KRUnit* unit : {realm().m_baseUnits.front().get(), realm().m_purchasedUnits.front().get()}) {
-        realm().m_selectedUnit = unit;
-        UnitEditorState editor;
-        editor.m_preview = *unit;
-        for (StatIndex stat = 0; stat < kStatCount; ++stat) {
-            editor.AddPoint(stat);
-        }
         kingdomtest::Log log;
-        editor.Confirm(*engine);
+        played::RaiseAndConfirm(*engine, realm(), *unit, 1, false);
     }
 
     // The recruit marches onto a path laid on row 0.
@@ -318,14 +301,9 @@ TEST_F(SavedGame, APlayedGameSavedAndLoadedIntoAFreshGameIsTheSameGame) {
         kingdomtest::Log log;
         WarringState battle;
         battle.Initialize(*engine);
-        Fight(battle, 5);
-        for (auto& unit : world().m_enemyUnits) {
-            for (KRMiniUnit& soldier : unit->m_soldiers) {
-                soldier.HP = 0.0f;
-                soldier.m_dead = true;
-            }
-        }
-        Fight(battle, 30);
+        played::FightSteps(*engine, battle, 5);
+        played::FellTheWave(world());
+        played::FightSteps(*engine, battle, 30);
         battle.Cleanup(*engine);
     }
     ASSERT_EQ(realm().m_masteryPoints, 2);
@@ -369,7 +347,7 @@ TEST_F(SavedGame, ABattleSavedWhileFoughtIsFoughtAgainFromItsStartWithItsLossesK
         kingdomtest::Log log;
         WarringState battle;
         battle.Initialize(*engine);
-        Fight(battle, 3);
+        played::FightSteps(*engine, battle, 3);
         // The Guardian has stepped off its cell and lost a soldier the battle has not yet taken away.
         guardian.m_pos = {home.x + 1.5f, 0.0f, home.z - 2.0f};
         guardian.m_soldiers.front().HP = 0.0f;
