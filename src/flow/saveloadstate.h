@@ -3,33 +3,16 @@
 #pragma once
 
 #include "engine/krstate.h"
+#include "flow/slotstore.h"
 #include "scene/boxactions.h"
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
 class BoxObject;
 class Engine;
 struct ArmyDataBlock;
-
-// Files of a slot, in the order they are written.
-inline constexpr const char* kSlotFiles[3] = {"armydata.xml", "mapdata.xml", "buildingdata.xml"};
-
-// Writes the three files of a game into folder (ending in "/"), each file name followed by suffix.
-using SlotWriter = std::function<bool(const std::string& folder, const char* suffix)>;
-
-// Replaces the three files of a slot folder (ending in "/") as one. A folder that holds only the game's
-// files gets a spare beside it with the new files, which then takes its place in one step; one that holds
-// anything else of the player's, an empty one not made with its spare, or a slot that is a link to a
-// folder elsewhere, keeps its place: the three files are written there before any replaces an old one,
-// and the old ones are kept until all three new ones stand. Empty when the slot holds the new files;
-// otherwise why not, in the player's words, and the slot keeps its old files.
-std::string WriteSlotAsOne(const std::string& slot, const SlotWriter& write);
-// Removes a slot folder (ending in "/") made for a save that then failed, when it holds nothing but the
-// game's files; anything else in it, and the folder with it, stays.
-void RemoveUnsavedSlot(const std::string& slot);
 
 // The save screen's boxes, built once per run into GameData's box list.
 void BuildSaveSlotScreen(Engine& engine);
