@@ -79,12 +79,6 @@ void AddUnitIdentity(ConfigNode& node, const KRUnit& unit) {
     node.AddChild(Value("Damage", Float(unit.m_damage)));
 }
 
-// A soldier killed in a battle stays in the squad until the battle is left.
-int32_t LivingSoldiers(const KRUnit& unit) {
-    return static_cast<int32_t>(std::count_if(unit.m_soldiers.begin(), unit.m_soldiers.end(),
-                                              [](const KRMiniUnit& soldier) { return !soldier.m_dead; }));
-}
-
 // A record of Tech, of an offer or of a wave.
 ConfigNode& AddRecord(ConfigNode& parent, const KRUnit& unit, int32_t size) {
     ConfigNode& node = parent.AddChild(Section(RaceToName(unit.m_race).c_str()));
@@ -95,7 +89,7 @@ ConfigNode& AddRecord(ConfigNode& parent, const KRUnit& unit, int32_t size) {
 }
 
 // Every number a record keeps, in a row, so that two units that write the same record are one kind.
-std::vector<float> RecordNumbers(const KRUnit& unit) {
+std::vector<float> RecordNumbers(const KRUnit& unit, int32_t size) {
     std::vector<float> row{unit.HP,
                            unit.STR,
                            unit.VIT,
@@ -113,40 +107,49 @@ std::vector<float> RecordNumbers(const KRUnit& unit) {
                            static_cast<float>(unit.Range),
                            static_cast<float>(unit.m_unitClass),
                            static_cast<float>(unit.m_race),
-                           static_cast<float>(unit.Size)};
+                           static_cast<float>(size)};
     row.insert(row.end(), std::begin(unit.m_upkeep), std::end(unit.m_upkeep));
     return row;
 }
 
 // A wave is a few kinds of unit: each kind is written once, and "Order" names the kind of each unit in
 // turn, so that five of the largest waves still save and load within a frame or two. A queued unit never
-// fights: its size, not its squad, is its soldiers.
-void AddWaveUnits(ConfigNode& node, const Invasion& wave) {
-    std::vector<const KRUnit*> kinds;
+// fights: its size, not its squad, is its soldiers. A wave being fought is written as it stands: living
+// holds the soldiers each of its units has left, and a unit with none is not written.
+void AddWaveUnits(ConfigNode& node, const Invasion& wave, const std::vector<int32_t>& living) {
+    std::vector<std::pair<const KRUnit*, int32_t>> kinds;
     std::vector<std::vector<float>> rows;
     std::string order;
+    size_t index = 0;
     for (const auto& unit : wave.m_units) {
         if (unit == nullptr) {
             continue;
         }
-        size_t kind = std::find(kinds.begin(), kinds.end(), unit.get()) - kinds.begin();
+        const bool asFought = index < living.size();
+        const int32_t size = asFought ? living[index] : unit->Size;
+        ++index;
+        if (asFought && size < 1) {
+            continue;
+        }
+        const std::pair<const KRUnit*, int32_t> key{unit.get(), size};
+        size_t kind = std::find(kinds.begin(), kinds.end(), key) - kinds.begin();
         if (kind == kinds.size()) {
-            std::vector<float> row = RecordNumbers(*unit);
+            std::vector<float> row = RecordNumbers(*unit, size);
             kind = 0;
             while (kind < kinds.size() &&
-                   (rows[kind] != row || kinds[kind]->m_typeName != unit->m_typeName)) {
+                   (rows[kind] != row || kinds[kind].first->m_typeName != unit->m_typeName)) {
                 ++kind;
             }
             if (kind == kinds.size()) {
-                kinds.push_back(unit.get());
+                kinds.push_back(key);
                 rows.push_back(std::move(row));
             }
         }
         order += (order.empty() ? "" : " ") + std::to_string(kind);
     }
     ConfigNode& units = node.AddChild(Section("Units"));
-    for (const KRUnit* kind : kinds) {
-        AddRecord(units, *kind, kind->Size);
+    for (const auto& [kind, size] : kinds) {
+        AddRecord(units, *kind, size);
     }
     node.AddChild(Value("Order", order));
 }
@@ -321,6 +324,11 @@ std::string ReadWave(const ConfigNode& node, NumberReader& numbers, SavedWave& w
 
 } // namespace
 
+int32_t LivingSoldiers(const KRUnit& unit) {
+    return static_cast<int32_t>(std::count_if(unit.m_soldiers.begin(), unit.m_soldiers.end(),
+                                              [](const KRMiniUnit& soldier) { return !soldier.m_dead; }));
+}
+
 ArmyConfig::ArmyConfig(const std::string& file, const std::string& type) : KRConfig(file, "ArmyData", type) {}
 
 void WriteArmyTree(ArmyConfig& config) {
@@ -356,6 +364,10 @@ void WriteArmyTree(ArmyConfig& config) {
     ConfigNode units = Section("Unit");
     for (size_t i = 0; i < config.m_writeUnits.size(); ++i) {
         const KRUnit& unit = *config.m_writeUnits[i];
+        // A squad wiped out in the battle being fought is gone, as the battle's end would have it.
+        if (LivingSoldiers(unit) == 0) {
+            continue;
+        }
         const bool placed = i < config.m_writePlaced.size() && config.m_writePlaced[i];
         // Its home cell: in a battle it may stand anywhere.
         const plat::Vector3& cell = placed ? unit.m_homePos : unit.m_pos;
@@ -374,11 +386,14 @@ void WriteArmyTree(ArmyConfig& config) {
     ConfigNode waves = Section("Waves");
     for (const Invasion* wave : config.m_writeWaves) {
         ConfigNode& node = waves.AddChild(Section("Wave"));
+        // A battle saved while it is fought is fought again as soon as the game is loaded, however it
+        // began: from the War tab its wave may still have had minutes to come.
+        const bool fought = wave->m_battleStarted;
         node.AddChild(Value("Commander", wave->m_commanderName));
         node.AddChild(Value("Race", Int(wave->m_race)));
-        node.AddChild(Value("Countdown", Float(wave->m_countdown)));
-        node.AddChild(Value("Alerted", Int(wave->m_alertPending ? 0 : 1)));
-        AddWaveUnits(node, *wave);
+        node.AddChild(Value("Countdown", Float(fought ? std::min(wave->m_countdown, 0.0f) : wave->m_countdown)));
+        node.AddChild(Value("Alerted", Int((fought || !wave->m_alertPending) ? 1 : 0)));
+        AddWaveUnits(node, *wave, fought ? config.m_writeFoughtLiving : std::vector<int32_t>());
     }
     config.m_nodes.push_back(std::move(waves));
 

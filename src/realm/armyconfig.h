@@ -82,6 +82,8 @@ class ArmyConfig : public KRConfig {
     // For each of m_writeUnits: it stands on the map.
     std::vector<bool> m_writePlaced;
     std::vector<const Invasion*> m_writeWaves;
+    // For the wave whose battle is being fought: the soldiers each of its units has left, in turn.
+    std::vector<int32_t> m_writeFoughtLiving;
     // Each offer with the seconds it has left.
     std::vector<std::pair<const KRUnit*, float>> m_writeOffers;
     // Why the read tree is not a realm; empty when it is.
@@ -89,6 +91,9 @@ class ArmyConfig : public KRConfig {
     // The numbers read that lay past what a game reaches and were brought within it.
     size_t m_clampedNumbers = 0;
 };
+
+// The soldiers of a squad not yet fallen: one killed in a battle stays in it until the battle is left.
+int32_t LivingSoldiers(const KRUnit& unit);
 
 // The element tree of a filled configuration, ready for WriteConfig.
 void WriteArmyTree(ArmyConfig& config);

@@ -35,6 +35,24 @@ const BoxObject* OfferBox(const GameData* world, const KRUnit* unit) {
     return nullptr;
 }
 
+// The soldiers left in each unit of the wave being fought: the battle fights copies of its units, in
+// turn. Empty when the battle holds no such copies, and the wave is written as queued.
+std::vector<int32_t> FoughtLiving(const GameData* world, const Invasion& wave) {
+    std::vector<int32_t> living;
+    if (world == nullptr) {
+        return living;
+    }
+    const auto queued = std::count_if(wave.m_units.begin(), wave.m_units.end(),
+                                      [](const auto& unit) { return unit != nullptr; });
+    if (world->m_enemyUnits.size() != static_cast<size_t>(queued)) {
+        return living;
+    }
+    for (const auto& unit : world->m_enemyUnits) {
+        living.push_back(LivingSoldiers(*unit));
+    }
+    return living;
+}
+
 } // namespace
 
 bool PlayerEditor::SaveArmyData(const std::string& type, const std::string& file) const {
@@ -60,8 +78,11 @@ bool PlayerEditor::SaveArmyData(const std::string& type, const std::string& file
         config.m_writeWaves.push_back(&wave);
         // A battle saved while it is fought is fought again from its start: its wave is written due, and
         // the level it added is not counted until it begins again.
-        if (wave.m_battleStarted && block.Level > 0) {
-            --block.Level;
+        if (wave.m_battleStarted) {
+            if (block.Level > 0) {
+                --block.Level;
+            }
+            config.m_writeFoughtLiving = FoughtLiving(m_gameData, wave);
         }
     }
     block.MerchantCountdown = m_merchantCountdown;

@@ -1,7 +1,8 @@
 """The waves in the real game: after a new game five waves are queued and the kingdom shows the next
 one's countdown (the tutorial holds it still); on the save screen each right click brings the first wave
 30 s closer, and back on the kingdom the wave is announced and the battle screen opens. A game loaded
-from the battle's own save screen leaves the battle behind: the kingdom's Unit and War tabs work again.
+from the battle's own save screen leaves the battle behind: the kingdom's Unit and War tabs work again;
+a battle saved while it is fought is fought again as soon as it is loaded.
 Buildings on the four roads round the Capital: the last one, which would leave the invaders no way in, is
 refused with a letter, and the war that follows has its gates."""
 
@@ -129,6 +130,32 @@ def test_load_over_the_battle(binary):
         click(game, WAR_TAB)
         game.wait_for("Initializing WarringState", timeout=10.0)
         expect(game.count("Game Over") == 0, "the battle left by the load was lost")
+
+        # Begun from the War tab minutes before its wave was due, saved, and loaded: fought again at once,
+        # its level counted once.
+        game.settle(1.0)
+        open_save_screen(game, open_chain=False)
+        click(game, SAVE_GAME)
+        game.wait_for("Game saved to " + slot, timeout=10.0)
+        with open(slot + "armydata.xml", encoding="utf-8") as f:
+            fought = ElementTree.fromstring(f.read())
+        wave = fought.find("Waves")[0]
+        expect(float(wave.findtext("Countdown")) <= 0.0 and wave.findtext("Alerted") == "1",
+               "the wave fought was saved as not yet due")
+        battles = game.count("Initializing WarringState")
+        click(game, LOAD_GAME)
+        game.wait_for("Game loaded from " + slot, timeout=10.0)
+        game.wait_for("Initializing WarringState", timeout=5.0)
+        expect(game.count("Initializing WarringState") == battles + 1, "the loaded battle was not fought again")
+        game.settle(1.0)
+        shot(game, "reload-battle-again")
+        open_save_screen(game)
+        click(game, SAVE_GAME)
+        game.wait_for("Game saved to " + slot, timeout=10.0)
+        with open(slot + "armydata.xml", encoding="utf-8") as f:
+            again = ElementTree.fromstring(f.read())
+        expect(again.findtext("Resource/Level") == fought.findtext("Resource/Level"),
+               "the level of the battle fought again was counted twice")
         expect(not faults(game), "faults in the log: %r" % faults(game)[:3])
     finally:
         game.close()

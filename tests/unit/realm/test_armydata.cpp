@@ -67,8 +67,11 @@ TEST_F(ArmyFile, ARealmWrittenAndReadBackIsTheSame) {
     realm->m_purchasedUnits.back()->m_homePos = {3.0f, 0.0f, 4.0f};
     realm->m_purchasedUnits.back()->m_pos = {6.5f, 0.0f, 2.0f};
     world.AddPlayerUnit(realm->m_purchasedUnits.back().get());
-    realm->m_purchasedUnits.push_back(MakeUnit(RACE_DEMON, 3.0f, 0));
+    realm->m_purchasedUnits.push_back(MakeUnit(RACE_DEMON, 3.0f, 2));
     realm->m_purchasedUnits.back()->m_pos = {2.0f, 0.0f, 5.0f};
+    // Wiped out in a battle: gone, as the battle's end would have it.
+    realm->m_purchasedUnits.push_back(MakeUnit(RACE_DRAGONKIN, 3.0f, 1));
+    realm->m_purchasedUnits.back()->m_soldiers.front().m_dead = true;
     const std::string file = scratch.Folder() + "armydata.xml";
     const auto lines = logtest::Captured([&] { EXPECT_TRUE(realm->SaveArmyData("ArmyData", file)); });
     EXPECT_EQ(lines, (std::vector<std::string>{"Saving ArmyData...", "Completed Saving ArmyData..."}));
@@ -120,10 +123,10 @@ TEST_F(ArmyFile, ARealmWrittenAndReadBackIsTheSame) {
     EXPECT_EQ(placed.m_homePos.x, 3.0f);
     EXPECT_EQ(placed.m_lifeState, UNIT_ACTIVE);
     EXPECT_EQ(placed.m_boundingBox.m_position.z, -4.0f);
-    // Not on the map, it stays off it; no soldiers, yet a group size a purchase can divide by.
+    // Not on the map, it stays off it.
     EXPECT_EQ(world.m_playerUnits, std::list<KRUnit*>{loaded.m_purchasedUnits.front().get()});
-    EXPECT_TRUE(loaded.m_purchasedUnits.back()->m_soldiers.empty());
-    EXPECT_EQ(loaded.m_purchaseGroupSize, 1.0f);
+    EXPECT_EQ(loaded.m_purchasedUnits.back()->m_race, RACE_DEMON);
+    EXPECT_EQ(loaded.m_purchasedUnits.back()->m_soldiers.size(), 2u);
 }
 
 TEST_F(ArmyFile, OlderWholeNumberFilesAndClampedSquadsLoad) {
