@@ -391,7 +391,8 @@ void WriteArmyTree(ArmyConfig& config) {
         const bool fought = wave->m_battleStarted;
         node.AddChild(Value("Commander", wave->m_commanderName));
         node.AddChild(Value("Race", Int(wave->m_race)));
-        node.AddChild(Value("Countdown", Float(fought ? std::min(wave->m_countdown, 0.0f) : wave->m_countdown)));
+        node.AddChild(
+            Value("Countdown", Float(fought ? std::min(wave->m_countdown, 0.0f) : wave->m_countdown)));
         node.AddChild(Value("Alerted", Int((fought || !wave->m_alertPending) ? 1 : 0)));
         AddWaveUnits(node, *wave, fought ? config.m_writeFoughtLiving : std::vector<int32_t>());
     }
