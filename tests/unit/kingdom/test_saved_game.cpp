@@ -175,6 +175,15 @@ std::string Undated(std::string text) {
     return std::regex_replace(text, std::regex("<TimeStamp>[^<]*</TimeStamp>"), "");
 }
 
+// The squads of the battle's invaders that have fallen whole, and those that still stand.
+size_t Fallen(const std::list<std::unique_ptr<KRUnit>>& units) {
+    return static_cast<size_t>(std::count_if(units.begin(), units.end(),
+                                             [](const auto& unit) { return LivingSoldiers(*unit) == 0; }));
+}
+size_t Standing(const std::list<std::unique_ptr<KRUnit>>& units) {
+    return units.size() - Fallen(units);
+}
+
 class SavedGame : public KingdomEngineTest {
   protected:
     void SetUp() override {
@@ -249,6 +258,9 @@ class SavedGame : public KingdomEngineTest {
         return realm().m_purchasedUnits.back().get();
     }
     PlayerEditor& realm() { return *engine->m_playerEditor; }
+    KRTile* CellOf(const plat::Vector3& home) {
+        return world().m_tileMap.GetTile(static_cast<uint32_t>(home.z), static_cast<uint32_t>(home.x));
+    }
 
     uint32_t seed = 7;
     savetest::Scratch scratch;
@@ -340,18 +352,40 @@ TEST_F(SavedGame, ABattleSavedWhileFoughtIsFoughtAgainFromItsStartWithItsLossesK
     WaitForWave();
     const int32_t level = realm().m_level;
     const int32_t points = realm().m_masteryPoints;
-    const size_t waveUnits = realm().m_invasions.front().m_units.size();
+    const float land = realm().m_land;
     KRUnit& guardian = *realm().m_purchasedUnits.front();
+    KRUnit& wiped = *realm().m_purchasedUnits.back();
+    ASSERT_NE(&guardian, &wiped);
     const plat::Vector3 home = guardian.m_homePos;
+    const plat::Vector3 wipedHome = wiped.m_homePos;
+    std::vector<int32_t> invaders;
+    float livingReward = 0.0f;
     {
         kingdomtest::Log log;
         WarringState battle;
         battle.Initialize(*engine);
-        played::FightSteps(*engine, battle, 3);
-        // The Guardian has stepped off its cell and lost a soldier the battle has not yet taken away.
+        // Until one invader squad has fallen whole while another still stands.
+        const auto fallen = [&] {
+            return Fallen(world().m_enemyUnits) > 0 && Standing(world().m_enemyUnits) > 0;
+        };
+        played::FightSteps(*engine, battle, 900, [&] { return !fallen(); });
+        ASSERT_TRUE(fallen());
+        ASSERT_EQ(world().m_battleResult, BATTLE_RUNNING);
+        // The guards took no loss on this seed: the Guardian steps off its cell and loses a soldier the
+        // battle has not yet taken away, and the Mage's squad is wiped out.
         guardian.m_pos = {home.x + 1.5f, 0.0f, home.z - 2.0f};
         guardian.m_soldiers.front().HP = 0.0f;
         guardian.m_soldiers.front().m_dead = true;
+        for (KRMiniUnit& soldier : wiped.m_soldiers) {
+            soldier.HP = 0.0f;
+            soldier.m_dead = true;
+        }
+        for (const auto& unit : world().m_enemyUnits) {
+            if (const int32_t living = LivingSoldiers(*unit); living > 0) {
+                invaders.push_back(living);
+                livingReward += static_cast<float>(living) * unit->ComputeCost() / 10.0f;
+            }
+        }
         ASSERT_EQ(realm().m_level, level + 1);
         log.Text();
         Save(scratch.Folder());
@@ -366,21 +400,85 @@ TEST_F(SavedGame, ABattleSavedWhileFoughtIsFoughtAgainFromItsStartWithItsLossesK
     EXPECT_LE(due.m_countdown, 0.0f);
     EXPECT_FALSE(due.m_alertPending);
     EXPECT_FALSE(due.m_battleStarted);
-    EXPECT_EQ(due.m_units.size(), waveUnits);
-    const KRUnit& back = *realm().m_purchasedUnits.front();
-    EXPECT_EQ(back.m_pos, home);
-    EXPECT_EQ(back.m_homePos, home);
-    EXPECT_EQ(back.m_soldiers.size(), 6u);
-    EXPECT_EQ(world().FindUnitOnTile(
-                  world().m_tileMap.GetTile(static_cast<uint32_t>(home.z), static_cast<uint32_t>(home.x))),
-              &back);
+    // The invaders that stood, each with the soldiers it had left; the fallen stay fallen.
+    std::vector<int32_t> back;
+    for (const auto& unit : due.m_units) {
+        back.push_back(unit->Size);
+    }
+    EXPECT_EQ(back, invaders);
+    // The wiped-out squad is gone from the army and from its cell.
+    ASSERT_EQ(realm().m_purchasedUnits.size(), 1u);
+    const KRUnit& guard = *realm().m_purchasedUnits.front();
+    EXPECT_EQ(guard.m_pos, home);
+    EXPECT_EQ(guard.m_homePos, home);
+    EXPECT_EQ(guard.m_soldiers.size(), 6u);
+    EXPECT_EQ(world().FindUnitOnTile(CellOf(home)), &guard);
+    EXPECT_EQ(world().FindUnitOnTile(CellOf(wipedHome)), nullptr);
 
-    // Fought again, it counts its level once.
+    // Fought again, it counts its level once; its kills pay for the invaders that stood, and its victory
+    // pays once.
     kingdomtest::Log log;
     WarringState battle;
     battle.Initialize(*engine);
     EXPECT_EQ(realm().m_level, level + 1);
+    const float money = realm().m_stock[RESOURCE_MONEY];
+    for (const auto& unit : world().m_enemyUnits) {
+        for (KRMiniUnit& soldier : unit->m_soldiers) {
+            soldier.HP = 0.0f;
+            ApplyKill(soldier, true, &realm().m_stock[RESOURCE_MONEY]);
+        }
+    }
+    EXPECT_LE(realm().m_stock[RESOURCE_MONEY] - money, livingReward * 1.0001f);
+    played::FightSteps(*engine, battle, played::kVictorySteps);
     battle.Cleanup(*engine);
+    EXPECT_EQ(realm().m_level, level + 1);
+    EXPECT_EQ(realm().m_masteryPoints, points + 1);
+    EXPECT_EQ(realm().m_land, land + 1.0f);
+    EXPECT_EQ(realm().m_invasions.size(), kFullInvasionQueue - 1);
+}
+
+// Begun from the War tab minutes before its wave was due, and saved after its last invader fell but before
+// the victory was paid: loaded, the wave is due at once and won at once, its reward paid once.
+TEST_F(SavedGame, ABattleBegunFromTheWarTabIsSavedDueAndAWaveWhollyFallenIsWonOnceWhenLoaded) {
+    NewGame();
+    Play(5.0f);
+    ASSERT_EQ(realm().m_invasions.size(), kFullInvasionQueue);
+    ASSERT_GT(realm().m_invasions.front().m_countdown, 60.0f);
+    ASSERT_TRUE(realm().m_invasions.front().m_alertPending);
+    const int32_t level = realm().m_level;
+    const int32_t points = realm().m_masteryPoints;
+    const float land = realm().m_land;
+    {
+        kingdomtest::Log log;
+        WarringState battle;
+        battle.Initialize(*engine);
+        played::FightSteps(*engine, battle, 30);
+        played::FellTheWave(world());
+        played::FightSteps(*engine, battle, 2);
+        ASSERT_EQ(world().m_battleResult, BATTLE_VICTORY);
+        ASSERT_EQ(realm().m_masteryPoints, points);
+        log.Text();
+        Save(scratch.Folder());
+        kingdomtest::Log after;
+        battle.Cleanup(*engine);
+    }
+    LoadFresh(scratch.Folder());
+    EXPECT_EQ(realm().m_level, level);
+    ASSERT_EQ(realm().m_invasions.size(), kFullInvasionQueue);
+    const Invasion& due = realm().m_invasions.front();
+    EXPECT_LE(due.m_countdown, 0.0f);
+    EXPECT_FALSE(due.m_alertPending);
+    EXPECT_TRUE(due.m_units.empty());
+
+    kingdomtest::Log log;
+    WarringState battle;
+    battle.Initialize(*engine);
+    played::FightSteps(*engine, battle, played::kVictorySteps);
+    battle.Cleanup(*engine);
+    EXPECT_EQ(realm().m_level, level + 1);
+    EXPECT_EQ(realm().m_masteryPoints, points + 1);
+    EXPECT_EQ(realm().m_land, land + 1.0f);
+    EXPECT_EQ(realm().m_invasions.size(), kFullInvasionQueue - 1);
 }
 
 } // namespace
