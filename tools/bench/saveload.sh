@@ -1,5 +1,5 @@
 #!/bin/sh
-# Times saving and loading a slot (32 x 32 map, full roster, five waves of the largest size) against the game library of a build folder:
+# Times saving and loading a slot (32 x 32 map, full roster, five waves of the largest size, in the kingdom and during the first wave's battle) against the game library of a build folder:
 #   tools/bench/saveload.sh [build folder]      (default: build)
 # A developer's measurement, not a test.
 set -e

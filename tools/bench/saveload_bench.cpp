@@ -2,7 +2,7 @@
 // written as the game saves them, then read, checked and applied to a fresh world. Run by saveload.sh
 // from the build folder (the units read their pictures' configurations from "../Assets").
 #include "engine/krlog.h"
-#include "flow/saveloadstate.h"
+#include "flow/slotstore.h"
 #include "kingdom/gamedata.h"
 #include "kingdom/mapfiles.h"
 #include "realm/armyconfig.h"
@@ -72,15 +72,27 @@ void MakeWorld(GameData& world, PlayerEditor& realm) {
     }
 }
 
-} // namespace
+// A battle fought on the first wave: each invader a copy with a squad of its own, some soldiers fallen
+// and some squads wholly, as a save taken during the battle finds them.
+void StartBattle(GameData& world, PlayerEditor& realm) {
+    Invasion& wave = realm.m_invasions.front();
+    wave.m_battleStarted = true;
+    size_t i = 0;
+    for (const auto& unit : wave.m_units) {
+        auto copy = std::make_unique<KRUnit>(*unit);
+        size_t fallen = 0;
+        for (KRMiniUnit& soldier : copy->m_soldiers) {
+            soldier.m_dead = fallen++ < i % 10;
+        }
+        world.m_enemyUnits.push_back(std::move(copy));
+        ++i;
+    }
+}
 
-int main(int argc, char** argv) {
-    const std::string folder = (argc > 1 ? std::string(argv[1]) : std::string("/tmp")) + "/";
+// Saves the slot and loads it into a fresh world kRuns times; false, after a line, when one fails.
+bool Measure(GameData& world, PlayerEditor& realm, const std::string& folder, const char* what) {
     std::vector<double> saves;
     std::vector<double> loads;
-    GameData world;
-    PlayerEditor realm(nullptr, &world);
-    MakeWorld(world, realm);
     for (int run = 0; run < kRuns; ++run) {
         const auto start = std::chrono::steady_clock::now();
         // As the game saves a slot: the three files written beside it, which then take its place.
@@ -91,7 +103,7 @@ int main(int argc, char** argv) {
         });
         if (!failure.empty()) {
             std::fprintf(stderr, "the slot was not saved: %s\n", failure.c_str());
-            return 1;
+            return false;
         }
         saves.push_back(Milliseconds(std::chrono::steady_clock::now() - start));
 
@@ -103,7 +115,7 @@ int main(int argc, char** argv) {
         auto army = ReadArmyFile(folder + "armydata.xml", false);
         if (!map || !buildings || !army) {
             std::fprintf(stderr, "the slot did not read back\n");
-            return 1;
+            return false;
         }
         ApplyMapConfig(loadedWorld.m_tileMap, *map);
         ApplyBuildingConfig(loadedWorld.m_tileMap, *buildings);
@@ -113,10 +125,27 @@ int main(int argc, char** argv) {
     }
     std::sort(saves.begin(), saves.end());
     std::sort(loads.begin(), loads.end());
+    std::printf("%s\n", what);
+    std::printf("save: median %.2f ms, worst %.2f ms\n", saves[kRuns / 2], saves.back());
+    std::printf("load: median %.2f ms, worst %.2f ms\n", loads[kRuns / 2], loads.back());
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const std::string folder = (argc > 1 ? std::string(argv[1]) : std::string("/tmp")) + "/";
+    GameData world;
+    PlayerEditor realm(nullptr, &world);
+    MakeWorld(world, realm);
     std::printf("32 x 32 map, 200 buildings, %d technologies, %d purchased units of 9 soldiers, %d waves of "
                 "%zu units of 8 soldiers, %d runs\n",
                 kTechUnits, kPurchasedUnits, kWaves, kMaxArmyRecords, kRuns);
-    std::printf("save: median %.2f ms, worst %.2f ms\n", saves[kRuns / 2], saves.back());
-    std::printf("load: median %.2f ms, worst %.2f ms\n", loads[kRuns / 2], loads.back());
-    return 0;
+    if (!Measure(world, realm, folder, "in the kingdom:")) {
+        return 1;
+    }
+    StartBattle(world, realm);
+    const bool measured = Measure(world, realm, folder, "during the first wave's battle:");
+    world.m_enemyUnits.clear();
+    return measured ? 0 : 1;
 }
