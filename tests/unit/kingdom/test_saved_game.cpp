@@ -258,6 +258,41 @@ class SavedGame : public KingdomEngineTest {
         return realm().m_purchasedUnits.back().get();
     }
     PlayerEditor& realm() { return *engine->m_playerEditor; }
+
+    // What a won battle adds to.
+    struct Counts {
+        int32_t level = 0;
+        int32_t points = 0;
+        float land = 0.0f;
+    };
+    Counts Count() { return {realm().m_level, realm().m_masteryPoints, realm().m_land}; }
+    // The battle being fought saved into the scratch folder, and then left.
+    void SaveAndLeave(kingdomtest::Log& log, WarringState& battle) {
+        log.Text();
+        Save(scratch.Folder());
+        kingdomtest::Log after;
+        battle.Cleanup(*engine);
+    }
+    // Loaded, the battle's wave is due and announced, and the level its battle added is not counted.
+    void ExpectDueWave(const Counts& before) {
+        EXPECT_EQ(realm().m_level, before.level);
+        EXPECT_EQ(realm().m_masteryPoints, before.points);
+        ASSERT_EQ(realm().m_invasions.size(), kFullInvasionQueue);
+        const Invasion& due = realm().m_invasions.front();
+        EXPECT_LE(due.m_countdown, 0.0f);
+        EXPECT_FALSE(due.m_alertPending);
+        EXPECT_FALSE(due.m_battleStarted);
+    }
+    // The battle begun again, won: its level, mastery point and land each counted once, its wave gone.
+    void ExpectWonOnce(WarringState& battle, const Counts& before) {
+        EXPECT_EQ(realm().m_level, before.level + 1);
+        played::FightSteps(*engine, battle, played::kVictorySteps);
+        battle.Cleanup(*engine);
+        EXPECT_EQ(realm().m_level, before.level + 1);
+        EXPECT_EQ(realm().m_masteryPoints, before.points + 1);
+        EXPECT_EQ(realm().m_land, before.land + 1.0f);
+        EXPECT_EQ(realm().m_invasions.size(), kFullInvasionQueue - 1);
+    }
     KRTile* CellOf(const plat::Vector3& home) {
         return world().m_tileMap.GetTile(static_cast<uint32_t>(home.z), static_cast<uint32_t>(home.x));
     }
@@ -350,9 +385,7 @@ TEST_F(SavedGame, APlayedGameSavedAndLoadedIntoAFreshGameIsTheSameGame) {
 TEST_F(SavedGame, ABattleSavedWhileFoughtIsFoughtAgainFromItsStartWithItsLossesKept) {
     NewGame();
     WaitForWave();
-    const int32_t level = realm().m_level;
-    const int32_t points = realm().m_masteryPoints;
-    const float land = realm().m_land;
+    const Counts before = Count();
     KRUnit& guardian = *realm().m_purchasedUnits.front();
     KRUnit& wiped = *realm().m_purchasedUnits.back();
     ASSERT_NE(&guardian, &wiped);
@@ -386,23 +419,13 @@ TEST_F(SavedGame, ABattleSavedWhileFoughtIsFoughtAgainFromItsStartWithItsLossesK
                 livingReward += static_cast<float>(living) * unit->ComputeCost() / 10.0f;
             }
         }
-        ASSERT_EQ(realm().m_level, level + 1);
-        log.Text();
-        Save(scratch.Folder());
-        kingdomtest::Log after;
-        battle.Cleanup(*engine);
+        SaveAndLeave(log, battle);
     }
     LoadFresh(scratch.Folder());
-    EXPECT_EQ(realm().m_level, level);
-    EXPECT_EQ(realm().m_masteryPoints, points);
-    ASSERT_EQ(realm().m_invasions.size(), kFullInvasionQueue);
-    const Invasion& due = realm().m_invasions.front();
-    EXPECT_LE(due.m_countdown, 0.0f);
-    EXPECT_FALSE(due.m_alertPending);
-    EXPECT_FALSE(due.m_battleStarted);
+    ASSERT_NO_FATAL_FAILURE(ExpectDueWave(before));
     // The invaders that stood, each with the soldiers it had left; the fallen stay fallen.
     std::vector<int32_t> back;
-    for (const auto& unit : due.m_units) {
+    for (const auto& unit : realm().m_invasions.front().m_units) {
         back.push_back(unit->Size);
     }
     EXPECT_EQ(back, invaders);
@@ -415,12 +438,10 @@ TEST_F(SavedGame, ABattleSavedWhileFoughtIsFoughtAgainFromItsStartWithItsLossesK
     EXPECT_EQ(world().FindUnitOnTile(CellOf(home)), &guard);
     EXPECT_EQ(world().FindUnitOnTile(CellOf(wipedHome)), nullptr);
 
-    // Fought again, it counts its level once; its kills pay for the invaders that stood, and its victory
-    // pays once.
+    // Fought again, its kills pay for the invaders that stood.
     kingdomtest::Log log;
     WarringState battle;
     battle.Initialize(*engine);
-    EXPECT_EQ(realm().m_level, level + 1);
     const float money = realm().m_stock[RESOURCE_MONEY];
     for (const auto& unit : world().m_enemyUnits) {
         for (KRMiniUnit& soldier : unit->m_soldiers) {
@@ -429,25 +450,18 @@ TEST_F(SavedGame, ABattleSavedWhileFoughtIsFoughtAgainFromItsStartWithItsLossesK
         }
     }
     EXPECT_LE(realm().m_stock[RESOURCE_MONEY] - money, livingReward * 1.0001f);
-    played::FightSteps(*engine, battle, played::kVictorySteps);
-    battle.Cleanup(*engine);
-    EXPECT_EQ(realm().m_level, level + 1);
-    EXPECT_EQ(realm().m_masteryPoints, points + 1);
-    EXPECT_EQ(realm().m_land, land + 1.0f);
-    EXPECT_EQ(realm().m_invasions.size(), kFullInvasionQueue - 1);
+    ExpectWonOnce(battle, before);
 }
 
 // Begun from the War tab minutes before its wave was due, and saved after its last invader fell but before
-// the victory was paid: loaded, the wave is due at once and won at once, its reward paid once.
+// the victory was paid: loaded, the wave is due at once and won at once.
 TEST_F(SavedGame, ABattleBegunFromTheWarTabIsSavedDueAndAWaveWhollyFallenIsWonOnceWhenLoaded) {
     NewGame();
     Play(5.0f);
     ASSERT_EQ(realm().m_invasions.size(), kFullInvasionQueue);
     ASSERT_GT(realm().m_invasions.front().m_countdown, 60.0f);
     ASSERT_TRUE(realm().m_invasions.front().m_alertPending);
-    const int32_t level = realm().m_level;
-    const int32_t points = realm().m_masteryPoints;
-    const float land = realm().m_land;
+    const Counts before = Count();
     {
         kingdomtest::Log log;
         WarringState battle;
@@ -456,29 +470,17 @@ TEST_F(SavedGame, ABattleBegunFromTheWarTabIsSavedDueAndAWaveWhollyFallenIsWonOn
         played::FellTheWave(world());
         played::FightSteps(*engine, battle, 2);
         ASSERT_EQ(world().m_battleResult, BATTLE_VICTORY);
-        ASSERT_EQ(realm().m_masteryPoints, points);
-        log.Text();
-        Save(scratch.Folder());
-        kingdomtest::Log after;
-        battle.Cleanup(*engine);
+        ASSERT_EQ(realm().m_masteryPoints, before.points);
+        SaveAndLeave(log, battle);
     }
     LoadFresh(scratch.Folder());
-    EXPECT_EQ(realm().m_level, level);
-    ASSERT_EQ(realm().m_invasions.size(), kFullInvasionQueue);
-    const Invasion& due = realm().m_invasions.front();
-    EXPECT_LE(due.m_countdown, 0.0f);
-    EXPECT_FALSE(due.m_alertPending);
-    EXPECT_TRUE(due.m_units.empty());
+    ASSERT_NO_FATAL_FAILURE(ExpectDueWave(before));
+    EXPECT_TRUE(realm().m_invasions.front().m_units.empty());
 
     kingdomtest::Log log;
     WarringState battle;
     battle.Initialize(*engine);
-    played::FightSteps(*engine, battle, played::kVictorySteps);
-    battle.Cleanup(*engine);
-    EXPECT_EQ(realm().m_level, level + 1);
-    EXPECT_EQ(realm().m_masteryPoints, points + 1);
-    EXPECT_EQ(realm().m_land, land + 1.0f);
-    EXPECT_EQ(realm().m_invasions.size(), kFullInvasionQueue - 1);
+    ExpectWonOnce(battle, before);
 }
 
 } // namespace
