@@ -255,18 +255,24 @@ inline std::string FirstDifference(const std::string& first, const std::string& 
                (line.compare(text, 15, "<ArmyData type=") == 0 ||
                 line.compare(text, 11, "<DateStamp>") == 0 || line.compare(text, 11, "<TimeStamp>") == 0);
     };
+    // The line at `at`, and `at` past it; a text that has ended has empty lines.
+    const auto next = [](const std::string& text, size_t& at) {
+        if (at >= text.size()) {
+            return std::string();
+        }
+        const size_t end = std::min(text.find('\n', at), text.size());
+        std::string line = text.substr(at, end - at);
+        at = end + 1;
+        return line;
+    };
     size_t a = 0;
     size_t b = 0;
     for (int number = 1; a < first.size() || b < second.size(); ++number) {
-        const size_t aEnd = std::min(first.find('\n', a), first.size());
-        const size_t bEnd = std::min(second.find('\n', b), second.size());
-        const std::string lineA = first.substr(a, aEnd - a);
-        const std::string lineB = second.substr(b, bEnd - b);
+        const std::string lineA = next(first, a);
+        const std::string lineB = next(second, b);
         if (lineA != lineB && !(stamp(lineA) && stamp(lineB))) {
             return "line " + std::to_string(number) + ": " + lineA + " | " + lineB;
         }
-        a = aEnd + 1;
-        b = bEnd + 1;
     }
     return {};
 }

@@ -85,4 +85,8 @@ TEST(PlayedGame, TheFirstWaveWarpsInAndBothSidesTradeHitsAndKillsBeforeTheVictor
     EXPECT_EQ(outcome.landAfter, outcome.landBefore + 1.0f);
 }
 
+TEST(PlayedGame, SavesThatDifferInLengthDifferAtTheFirstLineOnlyOneHolds) {
+    EXPECT_EQ(played::FirstDifference("a\nb", "a"), "line 2: b | ");
+}
+
 } // namespace
