@@ -6,8 +6,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 
@@ -25,9 +23,22 @@ const played::Kingdom& DefaultKingdom() {
     return *kingdom;
 }
 
-std::string ReadWhole(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+// The realm as the play left it, saved to `save`.xml; a save that fails is a finding.
+void Save(Engine& engine, const std::string& save) {
+    if (!engine.m_playerEditor->SaveArmyData("ArmyData", save + ".xml")) {
+        std::fprintf(stderr, "the played realm did not save to %s.xml\n", save.c_str());
+        std::abort();
+    }
+}
+
+// Loaded into a fresh realm and saved again, the save is the same save (played::RoundTrip).
+void ExpectRoundTrip(const played::Kingdom& kingdom, const std::string& save) {
+    size_t clamped = 0;
+    if (const std::string fault = played::RoundTrip(kingdom, save + ".xml", save + ".", clamped);
+        !fault.empty()) {
+        std::fprintf(stderr, "%s.xml: %s\n", save.c_str(), fault.c_str());
+        std::abort();
+    }
 }
 
 } // namespace
@@ -39,33 +50,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!army) {
         return 0;
     }
-    // What was played is saved, loaded into a fresh realm and saved again: the same save.
-    static const std::string first = file + ".played.xml";
-    static const std::string again = file + ".again.xml";
+    // The battle as it is fought and the realm as played are saved, and each save comes back as itself.
+    static const std::string inBattle = file + ".battle";
+    static const std::string asPlayed = file + ".played";
     static const int removed = std::atexit([] {
-        std::remove(first.c_str());
-        std::remove(again.c_str());
+        for (const std::string& save : {inBattle, asPlayed}) {
+            for (const char* end : {".xml", ".again.xml", ".third.xml"}) {
+                std::remove((save + end).c_str());
+            }
+        }
     });
     (void)removed;
+    bool savedInBattle = false;
     played::Hooks hooks;
-    bool saved = false;
-    hooks.afterPlay = [&saved](Engine& engine) {
-        saved = engine.m_playerEditor->SaveArmyData("ArmyData", first);
+    hooks.inBattle = [&savedInBattle](Engine& engine) {
+        Save(engine, inBattle);
+        savedInBattle = true;
     };
+    hooks.afterPlay = [](Engine& engine) { Save(engine, asPlayed); };
     played::Play(kingdom, *army, hooks);
-    size_t clamped = 0;
-    if (!saved || !played::LoadAndSaveAgain(kingdom, first, again, clamped)) {
-        std::fprintf(stderr, "the played realm did not save and load back\n");
-        std::abort();
+    if (savedInBattle) {
+        ExpectRoundTrip(kingdom, inBattle);
     }
-    // An input at the bounds of a file, played on, goes past them; the load brings it back.
-    if (clamped > 0) {
-        return 0;
-    }
-    if (const std::string difference = played::FirstDifference(ReadWhole(first), ReadWhole(again));
-        !difference.empty()) {
-        std::fprintf(stderr, "saved again after a load, the realm differs at %s\n", difference.c_str());
-        std::abort();
-    }
+    ExpectRoundTrip(kingdom, asPlayed);
     return 0;
 }

@@ -2,14 +2,16 @@
 // the null platform for a bounded stretch of game time. The economy and the waves for three minutes,
 // the unit editor's raises of the first units' statistics, the first wave's battle until its invaders
 // have warped in and fought, then its victory and reward, then masteries bought and the info pages
-// composed. The play fuzz target runs it on every input; a unit test holds it to a real fight. Its realm,
-// fight and editor's raises serve the saved-game test too.
+// composed. The realm has the kingdom HUD's rosters, whose boxes count an offer's time down. The play fuzz
+// target runs it on every input; a unit test holds it to a real fight. Its realm, fight and editor's
+// raises serve the saved-game test too.
 #pragma once
 
 #include "battle/uniteditorstate.h"
 #include "battle/warringstate.h"
 #include "engine/engine.h"
 #include "kingdom/gamedata.h"
+#include "kingdom/kingdomhud.h"
 #include "kingdom/mapfiles.h"
 #include "realm/armyconfig.h"
 #include "realm/playereditor.h"
@@ -19,7 +21,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <list>
 #include <memory>
 #include <string>
@@ -34,6 +38,9 @@ inline constexpr float kBattleStep = 1.0f / 30.0f;
 // capital (as in the seed realm) meet them a few seconds later, while the far gate's invaders reach the
 // capital only after 12 s: the forced victory comes while it stands.
 inline constexpr int kBattleSteps = 300;
+// Nine seconds, where the battle is saved: the first invaders have met the guards, both sides have taken
+// hits and the invaders have lost soldiers.
+inline constexpr int kBattleSaveStep = 270;
 // Many squads firing every frame keep tens of thousands of missiles in the air, seconds of work a step
 // under the sanitizers: such a fight ends here, well past the few dozen of an ordinary one.
 inline constexpr size_t kMostMissiles = 500;
@@ -59,9 +66,11 @@ inline std::unique_ptr<Kingdom> ReadDefaultKingdom() {
 }
 
 // Where a caller looks in. The world is the battle's between the steps of the fight, before what stands
-// of the wave is made to fall; the engine after the play is the realm as played, before it is torn down.
+// of the wave is made to fall; the engine in the battle is the realm at kBattleSaveStep while the fight
+// goes on, and after the play the realm as played, before it is torn down.
 struct Hooks {
     std::function<void(const GameData&)> afterBattleStep;
+    std::function<void(Engine&)> inBattle;
     std::function<void(Engine&)> afterPlay;
 };
 
@@ -90,6 +99,20 @@ inline PlayerEditor& StartRealm(Engine& engine, PlayerEditor::RandomDraw draw) {
     world.m_playerEditor = std::make_unique<PlayerEditor>(&engine, &world, std::move(draw));
     engine.m_playerEditor = world.m_playerEditor.get();
     return *engine.m_playerEditor;
+}
+
+// A realm on the kingdom, ready for its army file. Of the HUD it has the rosters, built as the game builds
+// them: an offer's box there counts its time down, and the save reads it. The whole HUD would treble
+// the time an input takes.
+inline PlayerEditor& StartRealmOnKingdom(Engine& engine, const Kingdom& kingdom,
+                                         PlayerEditor::RandomDraw draw) {
+    PlayerEditor& realm = StartRealm(engine, std::move(draw));
+    BuildMerchantTechButtons(engine, realm);
+    GameData& world = *engine.m_gameData;
+    ApplyMapConfig(world.m_tileMap, *kingdom.map);
+    ApplyBuildingConfig(world.m_tileMap, *kingdom.buildings);
+    world.FindCapitalTile();
+    return realm;
 }
 
 // The world's lists borrow from the realm: they go first, as the game's own teardown does.
@@ -162,12 +185,15 @@ inline void EditFirstUnits(Engine& engine, PlayerEditor& realm, std::list<std::u
 inline void FightFirstWave(Engine& engine, GameData& world, const Hooks& hooks, Outcome& outcome) {
     WarringState battle;
     battle.Initialize(engine);
-    outcome.fightSteps = FightSteps(
-        engine, battle, kBattleSteps,
-        [&world] {
-            return world.m_battleResult == BATTLE_RUNNING && world.m_projectiles.size() < kMostMissiles;
-        },
-        hooks.afterBattleStep);
+    const auto fighting = [&world] {
+        return world.m_battleResult == BATTLE_RUNNING && world.m_projectiles.size() < kMostMissiles;
+    };
+    outcome.fightSteps = FightSteps(engine, battle, kBattleSaveStep, fighting, hooks.afterBattleStep);
+    if (outcome.fightSteps == kBattleSaveStep && fighting() && hooks.inBattle) {
+        hooks.inBattle(engine);
+    }
+    outcome.fightSteps +=
+        FightSteps(engine, battle, kBattleSteps - outcome.fightSteps, fighting, hooks.afterBattleStep);
     outcome.fightResult = world.m_battleResult;
     FellTheWave(world);
     FightSteps(engine, battle, kVictorySteps);
@@ -197,15 +223,13 @@ inline Outcome Play(const Kingdom& kingdom, ArmyConfig& army, const Hooks& hooks
     // Each input draws the same numbers, the battle's own draws included, so that a finding replays.
     std::srand(1);
     uint32_t seed = 1;
-    PlayerEditor& realm = StartRealm(engine, SeededDraw(seed));
-
-    ApplyMapConfig(world.m_tileMap, *kingdom.map);
-    ApplyBuildingConfig(world.m_tileMap, *kingdom.buildings);
-    world.FindCapitalTile();
+    PlayerEditor& realm = StartRealmOnKingdom(engine, kingdom, SeededDraw(seed));
     realm.ApplyArmyConfig(army);
 
     for (int i = 0; i < kEconomySteps; ++i) {
+        // As the kingdom screen's frame does.
         realm.Update(kEconomyStep);
+        world.UpdateHudBoxes(kEconomyStep);
     }
     EditFirstUnits(engine, realm, realm.m_baseUnits);
     EditFirstUnits(engine, realm, realm.m_purchasedUnits);
@@ -235,11 +259,7 @@ inline bool LoadAndSaveAgain(const Kingdom& kingdom, const std::string& saved, c
     }
     clamped = army->m_clampedNumbers;
     Engine engine;
-    GameData& world = *engine.m_gameData;
-    PlayerEditor& realm = StartRealm(engine, [] { return 0; });
-    ApplyMapConfig(world.m_tileMap, *kingdom.map);
-    ApplyBuildingConfig(world.m_tileMap, *kingdom.buildings);
-    world.FindCapitalTile();
+    PlayerEditor& realm = StartRealmOnKingdom(engine, kingdom, [] { return 0; });
     realm.ApplyArmyConfig(*army);
     const bool written = realm.SaveArmyData("ArmyData", again);
     EndRealm(engine);
@@ -275,6 +295,35 @@ inline std::string FirstDifference(const std::string& first, const std::string& 
         }
     }
     return {};
+}
+
+inline std::string ReadWhole(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A save loaded into a fresh realm and saved again to `scratch` + "again.xml" must be the same save. When
+// the load brought numbers within reach (clamped), the save held a realm played past a file's bounds and
+// the two may differ there: then the second save, loaded and saved to `scratch` + "third.xml", must be
+// the same. Empty when it is; else what went wrong.
+inline std::string RoundTrip(const Kingdom& kingdom, const std::string& saved, const std::string& scratch,
+                             size_t& clamped) {
+    const std::string again = scratch + "again.xml";
+    if (!LoadAndSaveAgain(kingdom, saved, again, clamped)) {
+        return "the save did not load back and save again";
+    }
+    std::string before = saved;
+    std::string after = again;
+    if (clamped > 0) {
+        before = again;
+        after = scratch + "third.xml";
+        size_t clampedAgain = 0;
+        if (!LoadAndSaveAgain(kingdom, before, after, clampedAgain)) {
+            return "the save brought within reach did not load back and save again";
+        }
+    }
+    const std::string difference = FirstDifference(ReadWhole(before), ReadWhole(after));
+    return difference.empty() ? difference : "saved again after a load, the realm differs at " + difference;
 }
 
 } // namespace played

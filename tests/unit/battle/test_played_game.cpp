@@ -57,22 +57,37 @@ TEST(PlayedGame, TheFirstWaveWarpsInAndBothSidesTradeHitsAndKillsBeforeTheVictor
     FightTally tally;
     played::Hooks hooks;
     hooks.afterBattleStep = [&](const GameData& world) { tally.Look(world); };
-    // What was played saves, loads into a fresh realm and saves again as the same save.
+    // The battle as it is fought and what was played each save, load into a fresh realm and save again as
+    // the same save, with nothing brought within reach. Their offers keep the time they had left.
     savetest::Scratch scratch;
-    const std::string first = scratch.Folder() + "played.xml";
-    const std::string again = scratch.Folder() + "again.xml";
-    bool saved = false;
-    hooks.afterPlay = [&](Engine& engine) { saved = engine.m_playerEditor->SaveArmyData("ArmyData", first); };
+    const std::string inBattle = scratch.Folder() + "battle";
+    const std::string asPlayed = scratch.Folder() + "played";
+    bool savedInBattle = false;
+    bool savedAsPlayed = false;
+    hooks.inBattle = [&](Engine& engine) {
+        savedInBattle = engine.m_playerEditor->SaveArmyData("ArmyData", inBattle + ".xml");
+    };
+    hooks.afterPlay = [&](Engine& engine) {
+        savedAsPlayed = engine.m_playerEditor->SaveArmyData("ArmyData", asPlayed + ".xml");
+    };
     played::Outcome outcome;
-    bool loaded = false;
-    size_t clamped = 0;
-    logtest::Captured([&] {
-        outcome = played::Play(*kingdom, *army, hooks);
-        loaded = played::LoadAndSaveAgain(*kingdom, first, again, clamped);
-    });
-    ASSERT_TRUE(saved && loaded);
-    EXPECT_EQ(clamped, 0u);
-    EXPECT_EQ(played::FirstDifference(savetest::ReadText(first), savetest::ReadText(again)), "");
+    logtest::Captured([&] { outcome = played::Play(*kingdom, *army, hooks); });
+    ASSERT_TRUE(savedInBattle && savedAsPlayed);
+    for (const std::string& save : {inBattle, asPlayed}) {
+        SCOPED_TRACE(save);
+        size_t clamped = 0;
+        std::unique_ptr<ArmyConfig> read;
+        logtest::Captured([&] {
+            EXPECT_EQ(played::RoundTrip(*kingdom, save + ".xml", save + ".", clamped), "");
+            read = ReadArmyFile(save + ".xml", false);
+        });
+        EXPECT_EQ(clamped, 0u);
+        ASSERT_TRUE(read);
+        ASSERT_FALSE(read->m_block.Offers.empty());
+        for (const SavedOffer& offer : read->m_block.Offers) {
+            EXPECT_GT(offer.TimeLeft, 0.0f);
+        }
+    }
 
     EXPECT_GT(tally.invaderHits, 0);
     EXPECT_GT(tally.guardHits, 0);
