@@ -419,6 +419,7 @@ TEST_F(SavedGame, ABattleSavedWhileFoughtIsFoughtAgainFromItsStartWithItsLossesK
                 livingReward += static_cast<float>(living) * unit->ComputeCost() / 10.0f;
             }
         }
+        ASSERT_EQ(realm().m_level, before.level + 1);
         SaveAndLeave(log, battle);
     }
     LoadFresh(scratch.Folder());
@@ -471,6 +472,7 @@ TEST_F(SavedGame, ABattleBegunFromTheWarTabIsSavedDueAndAWaveWhollyFallenIsWonOn
         played::FightSteps(*engine, battle, 2);
         ASSERT_EQ(world().m_battleResult, BATTLE_VICTORY);
         ASSERT_EQ(realm().m_masteryPoints, before.points);
+        ASSERT_EQ(realm().m_level, before.level + 1);
         SaveAndLeave(log, battle);
     }
     LoadFresh(scratch.Folder());
