@@ -85,6 +85,13 @@ bool SaveLoadState::ScanSaveFolder() {
         return false;
     }
     std::error_code error;
+    // Named but not made yet (a new account, no desktop to make it at login): made with its parents, as
+    // the desktop would. Whatever stands there already, a file or a link, is left as it is.
+    if (fs::create_directories(documents, error)) {
+        LogLine("Made the documents folder " + documents);
+    } else if (error) {
+        LogLine("Cannot make the documents folder " + documents + ": " + error.message());
+    }
     fs::create_directory(documents + AssetPaths::kSaveGameFolder, error);
     fs::create_directory(std::string(documents) + AssetPaths::kSaveGameFolder + AssetPaths::kSaveDataFolder,
                          error);

@@ -88,6 +88,72 @@ TEST_F(Slots, NewSlotsTakeTheFirstFreeNumberAndNothingIsMadeWithoutADocumentsFol
     EXPECT_TRUE(Has(refused, "Game not saved: there is no save folder to write to"));
 }
 
+// A new account's home: no documents folder yet and no user-dirs file, nor anything naming one.
+class NewHome : public Slots {
+  protected:
+    void SetUp() override {
+        Slots::SetUp();
+        fs::create_directory(Home());
+    }
+    std::string Home() const { return scratch.Folder() + "home"; }
+    // The game's own folders under the documents folder named by path, below the home.
+    std::string SaveFolderIn(const std::string& path) const {
+        return Home() + path + "/Thornvale Oriskar/SaveData/";
+    }
+
+    EnvVar home{"HOME", Home().c_str()};
+    EnvVar unnamed{"XDG_DOCUMENTS_DIR", nullptr};
+    EnvVar config{"XDG_CONFIG_HOME", nullptr};
+};
+
+TEST_F(NewHome, ANewGameIsSavedIntoADocumentsFolderMadeForItAndLoadsBack) {
+    const auto scanned = Captured([] { EXPECT_TRUE(screen().ScanSaveFolder()); });
+    EXPECT_TRUE(Has(scanned, "Made the documents folder " + Home() + "/Documents"));
+    MakeMap({TILE_PATH, TILE_CAPITAL}, 2);
+    realm().m_stock[RESOURCE_MONEY] = 77.5f;
+    const auto saved = Captured(SaveGameToSlot);
+    EXPECT_TRUE(Has(saved, "Game saved to " + SaveFolderIn("/Documents") + "Data0/"));
+    realm().m_stock[RESOURCE_MONEY] = 1.0f;
+    const auto loaded = Captured([] {
+        LoadGameFromSlot();
+        engine().Frame();
+    });
+    EXPECT_TRUE(Has(loaded, "Game loaded from " + SaveFolderIn("/Documents") + "Data0/"));
+    EXPECT_EQ(realm().m_stock[RESOURCE_MONEY], 77.5f);
+}
+
+TEST_F(NewHome, TheFolderTheUserDirsFileNamesIsMadeWithItsParentsAndUsed) {
+    fs::create_directory(Home() + "/.config");
+    savetest::WriteText(Home() + "/.config/user-dirs.dirs", "XDG_DOCUMENTS_DIR=\"$HOME/Dokumente/Eigene\"\n");
+    Captured([] { EXPECT_TRUE(screen().ScanSaveFolder()); });
+    EXPECT_EQ(screen().m_saveFolder, SaveFolderIn("/Dokumente/Eigene"));
+    MakeMap({TILE_PATH}, 1);
+    const auto saved = Captured(SaveGameToSlot);
+    EXPECT_TRUE(Has(saved, "Game saved to " + SaveFolderIn("/Dokumente/Eigene") + "Data0/"));
+    EXPECT_FALSE(fs::exists(Home() + "/Documents"));
+}
+
+// Whatever stands in the documents folder's place stays as it is, and the save says where it could not go.
+TEST_F(NewHome, AFileOrABrokenLinkInTheDocumentsFolderPlaceIsLeftAloneAndTheSaveSaysWhy) {
+    savetest::WriteText(Home() + "/Documents", "the player's own notes");
+    Captured([] { EXPECT_FALSE(screen().ScanSaveFolder()); });
+    MakeMap({TILE_PATH}, 1);
+    engine().m_gameData->m_mailList.Clear();
+    const auto refused = Captured(SaveGameToSlot);
+    EXPECT_TRUE(Has(refused, "Game not saved: there is no save folder to write to"));
+    ASSERT_NE(engine().m_gameData->m_mailList.MailAt(0), nullptr);
+    EXPECT_EQ(engine().m_gameData->m_mailList.MailAt(0)->m_text,
+              "Could not save the game: no new slot folder could be made in " + SaveFolderIn("/Documents"));
+    EXPECT_EQ(savetest::ReadText(Home() + "/Documents"), "the player's own notes");
+
+    // A link to a drive not mounted: nothing is made where it leads.
+    fs::remove(Home() + "/Documents");
+    fs::create_directory_symlink(scratch.Folder() + "drive/Documents", Home() + "/Documents");
+    Captured([] { EXPECT_FALSE(screen().ScanSaveFolder()); });
+    EXPECT_TRUE(fs::is_symlink(Home() + "/Documents"));
+    EXPECT_FALSE(fs::exists(scratch.Folder() + "drive"));
+}
+
 TEST_F(Slots, ASaveIntoNewDataShowsTheSlotJustWritten) {
     MakeFolders({"Data0", "Data3", "Data5"});
     Captured([] { screen().ScanSaveFolder(); });
