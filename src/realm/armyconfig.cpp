@@ -389,10 +389,11 @@ void WriteArmyTree(ArmyConfig& config) {
         // A battle saved while it is fought is fought again as soon as the game is loaded, however it
         // began: from the War tab its wave may still have had minutes to come.
         const bool fought = wave->m_battleStarted;
+        // Hurried on the save screen, a wave can be far past due; any time past due is fought alike.
+        const float countdown = kWaveCountdownReach.Clamp(wave->m_countdown);
         node.AddChild(Value("Commander", wave->m_commanderName));
         node.AddChild(Value("Race", Int(wave->m_race)));
-        node.AddChild(
-            Value("Countdown", Float(fought ? std::min(wave->m_countdown, 0.0f) : wave->m_countdown)));
+        node.AddChild(Value("Countdown", Float(fought ? std::min(countdown, 0.0f) : countdown)));
         node.AddChild(Value("Alerted", Int((fought || !wave->m_alertPending) ? 1 : 0)));
         AddWaveUnits(node, *wave, fought ? config.m_writeFoughtLiving : std::vector<int32_t>());
     }

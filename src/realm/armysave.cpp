@@ -88,6 +88,10 @@ bool PlayerEditor::SaveArmyData(const std::string& type, const std::string& file
     block.MerchantCountdown = m_merchantCountdown;
     for (const auto& unit : m_merchantUnits) {
         const BoxObject* box = OfferBox(m_gameData, unit.get());
+        // Its time ran out this frame: gone from sale, the roster only has yet to take it away.
+        if (box != nullptr && box->m_expired) {
+            continue;
+        }
         config.m_writeOffers.emplace_back(unit.get(), box != nullptr ? box->Lifetime() : 0.0f);
     }
     block.Points = m_masteryPoints;

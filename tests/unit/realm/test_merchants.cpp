@@ -1,6 +1,9 @@
 // Merchants: when they come, a blueprint that cannot be made, what they roll at two strength factors,
-// and the tutorial's rules.
+// the tutorial's rules, and what a save keeps of their offers.
+#include "captured_log.h"
+#include "realm/armyconfig.h"
 #include "realm_support.h"
+#include "save_support.h"
 
 #include <gtest/gtest.h>
 
@@ -74,6 +77,33 @@ TEST_F(Merchants, TheTutorialKeepsOneQuietLongLivedOfferAtATime) {
     EXPECT_FLOAT_EQ(Chain(realm->m_merchantRosterBox)[1]->Lifetime(), 512.0f);
     Frame(100.0f);
     EXPECT_FLOAT_EQ(realm->m_merchantCountdown, 120.0f);
+}
+
+// The frame an offer runs out, its box has let it go but the roster has yet to; a wave hurried far past
+// due waits to be fought. The save holds only what its reader takes as it is.
+TEST_F(Merchants, ASaveAtTheFrameAnOfferRunsOutReadsBackWithNothingBroughtWithinReach) {
+    for (const int lasting : {0, 4}) { // 12 s, then 60 s on sale
+        realm->m_merchantCountdown = 0.1f;
+        draws = {5, 0, 0, 0, 0, 0, 0, 0, 0, lasting, 2};
+        Frame(0.0f);
+    }
+    ASSERT_EQ(realm->m_merchantUnits.size(), 2u);
+    for (BoxObject* box : Chain(realm->m_merchantRosterBox)) {
+        box->Update(12.001f);
+    }
+    realm->m_invasions.emplace_back().m_countdown = -5000.0f;
+
+    savetest::Scratch scratch;
+    const std::string file = scratch.Folder() + "armydata.xml";
+    logtest::Captured([&] { ASSERT_TRUE(realm->SaveArmyData("ArmyData", file)); });
+    std::unique_ptr<ArmyConfig> army;
+    const auto lines = logtest::Captured([&] { army = ReadArmyFile(file, false); });
+    ASSERT_NE(army, nullptr);
+    EXPECT_EQ(army->m_clampedNumbers, 0u) << testing::PrintToString(lines);
+    ASSERT_EQ(army->m_block.Offers.size(), 1u);
+    EXPECT_NEAR(army->m_block.Offers.front().TimeLeft, 48.0f, 0.01f);
+    ASSERT_EQ(army->m_block.Waves.size(), 1u);
+    EXPECT_EQ(army->m_block.Waves.front().Countdown, -3600.0f);
 }
 
 } // namespace
