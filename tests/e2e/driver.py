@@ -82,8 +82,12 @@ class Game:
             "HOME": self.tmp,
             "THORNVALE_NO_MESSAGE_BOX": "1",
         })
-        if env:
-            run_env.update(env)
+        # A name given None is taken out of the game's environment.
+        for name, value in (env or {}).items():
+            if value is None:
+                run_env.pop(name, None)
+            else:
+                run_env[name] = value
         game_environment(run_env)
         self.proc = subprocess.Popen([binary, *args], stdout=subprocess.PIPE, stderr=subprocess.PIPE,
                                      env=run_env, text=True, bufsize=1,

@@ -1,13 +1,15 @@
 """The tutorial skipped in the real game: K on the kingdom screen of a new game gives the default
 kingdom, whose road runs north of the Capital, takes the Skip Tutorial box away and hands the whole HUD
-back, the resource counters with their pictures."""
+back, the resource counters with their pictures. The Skip Tutorial box does the same once the letters
+on show are read; on a new player's home, with no documents folder yet, the game saved then makes the
+folder and lands in it."""
 
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
-from driver import Game, run  # noqa: E402
-from realgame import SCREEN, expect, grass, hud, road  # noqa: E402
+from driver import Game, click, run  # noqa: E402
+from realgame import SAVE_GAME, SCREEN, SLOT_FILES, expect, grass, hud, open_save_screen, road  # noqa: E402
 from tutorial import BUILD_BOX, build_row, click_box, pixels, read_letter, shot, start_new_game, tap  # noqa: E402
 
 
@@ -34,24 +36,26 @@ def lettered_rows(path, area):
                if any(r > 200 and g > 190 and b > 165 for r, g, b in shown[row * w:(row + 1) * w]))
 
 
+SKIP_BOX = hud(-4.0, -3.25)
+NORTH = (576, 128)  # row 6, column 11 seen from above: grass on the tutorial map, road on the default one
+
+
 def test_k_skips_onto_the_default_kingdom(binary):
     game = Game(binary, screen=SCREEN)
     try:
         start_new_game(game)
         tap(game, "c")
         before = shot(game, "skip-before")
-        north = (576, 128)  # row 6, column 11 seen from above: grass on the tutorial map
-        expect(grass(game.pixel(before, *north)), "the tutorial map has a road north of the Capital")
-        skip_box = hud(-4.0, -3.25)
+        expect(grass(game.pixel(before, *NORTH)), "the tutorial map has a road north of the Capital")
         # The box is 64 x 32 pixels on this screen: its label has to fill more than a thin line of it.
-        expect(lettered_rows(before, (skip_box[0] - 30, skip_box[1] - 15, 60, 30)) >= 12,
+        expect(lettered_rows(before, (SKIP_BOX[0] - 30, SKIP_BOX[1] - 15, 60, 30)) >= 12,
                "the Skip Tutorial label is too small to read")
         tap(game, "k")
         read_letter(game)
         after = shot(game, "skip-after")
-        expect(road(game.pixel(after, *north)), "the default kingdom's road north of the Capital is missing")
-        expect(pixels(before, (skip_box[0] - 20, skip_box[1] - 8, 40, 16)) !=
-               pixels(after, (skip_box[0] - 20, skip_box[1] - 8, 40, 16)), "the Skip Tutorial box stayed")
+        expect(road(game.pixel(after, *NORTH)), "the default kingdom's road north of the Capital is missing")
+        expect(pixels(before, (SKIP_BOX[0] - 20, SKIP_BOX[1] - 8, 40, 16)) !=
+               pixels(after, (SKIP_BOX[0] - 20, SKIP_BOX[1] - 8, 40, 16)), "the Skip Tutorial box stayed")
         expect_resource_pictures(after)
         # The whole HUD is the player's: the Build list opens at once (once the read letter, which still
         # takes clicks while it slides away, has gone).
@@ -66,5 +70,34 @@ def test_k_skips_onto_the_default_kingdom(binary):
         game.close()
 
 
+def test_the_skip_box_once_the_letters_are_read_and_a_save_on_a_bare_home(binary):
+    game = Game(binary, screen=SCREEN, env={"XDG_DOCUMENTS_DIR": None, "XDG_CONFIG_HOME": None})
+    try:
+        documents = os.path.join(game.tmp, "Documents")
+        slot = os.path.join(documents, "Thornvale Oriskar", "SaveData", "Data0")
+        expect(not os.path.exists(documents), "the home has a documents folder before the game made one")
+        start_new_game(game)
+        for _ in range(5):  # the welcome, the basics, the skip box, the Capital, the Menu
+            read_letter(game)
+        tap(game, "c")
+        before = shot(game, "button-before")
+        expect(grass(game.pixel(before, *NORTH)), "the tutorial map has a road north of the Capital")
+        click_box(game, SKIP_BOX)
+        after = shot(game, "button-after")
+        expect(road(game.pixel(after, *NORTH)), "the Skip Tutorial box did not skip once the letters were read")
+
+        open_save_screen(game)
+        click(game, SAVE_GAME)
+        game.wait_for("Game saved to " + slot + "/", timeout=10.0)
+        expect(game.count("Made the documents folder " + documents) == 1, "the documents folder was not made")
+        for name in SLOT_FILES:
+            expect(os.path.isfile(os.path.join(slot, name)), name + " was not written")
+        game.close_window(game.window_id())
+        expect(game.wait_exit() == 0, "exit status is not 0")
+    finally:
+        game.close()
+
+
 if __name__ == "__main__":
-    run([test_k_skips_onto_the_default_kingdom])
+    run([test_k_skips_onto_the_default_kingdom,
+         test_the_skip_box_once_the_letters_are_read_and_a_save_on_a_bare_home])
